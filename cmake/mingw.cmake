@@ -1,0 +1,13 @@
+# Toolchain file: MinGW-w64 for MARVOLT_ARCH, which is i686 or x86_64.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${MARVOLT_ARCH})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MARVOLT_ARCH)
+
+set(CMAKE_C_COMPILER ${MARVOLT_ARCH}-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MARVOLT_ARCH}-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER ${MARVOLT_ARCH}-w64-mingw32-windres)
+
+# Plants still run Windows XP: declare nothing newer.
+set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0501")
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0501")
+set(CMAKE_RC_FLAGS_INIT "-c 65001")
