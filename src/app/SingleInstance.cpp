@@ -1,0 +1,45 @@
+#include "app/SingleInstance.h"
+
+#include "app/CommandLine.h"
+#include "sdk/Installation.h"
+
+namespace {
+
+constexpr UINT kHungDialogMs = 10000;
+
+// Never closed: its name is what marks this process as the running one.
+HANDLE g_hInstanceMutex = nullptr;
+
+}  // namespace
+
+BOOL ForwardToRunningInstance() {
+  g_hInstanceMutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
+  if (!g_hInstanceMutex || GetLastError() != ERROR_ALREADY_EXISTS) return FALSE;
+
+  const HWND window = FindWindowW(kMainWindowClass, nullptr);
+  if (!window) return TRUE;
+
+  const CString commandLine = GetCommandLineW();
+  if (IsIconic(window)) {
+    ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+  }
+  if (ShouldShowRunningWindow(commandLine)) {
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+  }
+  if (const auto command = ChooseForwardedCommand(commandLine)) {
+    PostMessageW(window, command->message, command->wParam, 0);
+  }
+  return TRUE;
+}
+
+bool ActivateRunningDialog(const wchar_t* name, UINT message) {
+  const HWND dialog = FindWindowW(nullptr, CString(kProductTitle) + L"——" + name);
+  if (!dialog) return false;
+
+  if (IsIconic(dialog)) ShowWindow(dialog, SW_RESTORE);
+  SendMessageTimeoutW(dialog, message, 0, 0, SMTO_NORMAL, kHungDialogMs, nullptr);
+  SetForegroundWindow(dialog);
+  return true;
+}

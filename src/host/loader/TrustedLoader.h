@@ -1,0 +1,39 @@
+// The only way in which the client's other components are loaded or started: after the verifier
+// has approved the file. Any thread. A refusal and a missing verifier look the same.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "sdk/TrustedLoading.h"
+
+// The objects of VuravoraDI.dll, which the launcher has loaded. Each may be null. They are made
+// once, whatever the outcome, and never released: the library may go before we do.
+class TrustedLoader {
+ public:
+  static const TrustedLoader& Instance();
+
+  ITrustPolicy* m_pTrustPolicy = nullptr;
+  IModuleLoader* m_pModuleLoader = nullptr;
+  IProcessLauncher* m_pLaunchHelper = nullptr;
+  IFileTrustChecker* m_pFileChecker = nullptr;
+
+ private:
+  TrustedLoader();
+};
+
+// The single steps. They answer FALSE or null when their object is missing.
+BOOL IsTrustCheckWaived();
+BOOL IsFileApproved(const wchar_t* path);
+HMODULE LoadTrustedModule(const wchar_t* path);
+HMODULE LoadTrustedModuleEx(const wchar_t* path, HANDLE reserved = nullptr, DWORD flags = 0);
+
+// For the installation's folders: approved, unless the host's policy waives the check.
+BOOL VerifyTrustedFile(const wchar_t* path);
+
+// Verifies, then loads. The library stays loaded unless the caller frees it.
+HMODULE TrustedLoadLibrary(const wchar_t* path);
+
+// Verifies info->lpFile, then calls ShellExecuteExW.
+BOOL TrustedShellExecute(SHELLEXECUTEINFOW* info);

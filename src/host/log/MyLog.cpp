@@ -1,0 +1,104 @@
+#include "host/log/MyLog.h"
+
+#include <shlobj.h>
+
+#include <mutex>
+
+#include "platform/window/File.h"
+#include "platform/window/Registry.h"
+#include "sdk/Installation.h"
+
+MyLog g_log;
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xFF\xFE";
+constexpr DWORD kMaxLogSize = 0x100000;
+
+const wchar_t* GetLevelName(int level) {
+  if (level < kLogTrace) return L"error";
+  return level == kLogTrace ? L"trace" : L"debug";
+}
+
+}  // namespace
+
+BOOL MyLog::Open(const wchar_t* path, BOOL append, BOOL writePrefix, BOOL flushEachLine) {
+  const std::scoped_lock lock(m_lineLock);
+  m_bFlushEachLine = flushEachLine;
+  m_bWritePrefix = writePrefix;
+  if (!path) return TRUE;
+
+  m_hFile.reset();  // Or its share mode would keep us out of our own file.
+  m_hFile =
+      OpenFileHandle(path, GENERIC_WRITE, FILE_SHARE_READ, append ? OPEN_ALWAYS : CREATE_ALWAYS);
+  if (!m_hFile) return FALSE;
+
+  if (SetFilePointer(m_hFile.get(), 0, nullptr, FILE_END) == 0) {
+    WriteAll(m_hFile.get(), kByteOrderMark);
+  }
+  return TRUE;
+}
+
+BOOL MyLog::Log(int level, const wchar_t* format, ...) {
+  if (level > m_maxLevel || !format || !m_bEnabled) return FALSE;
+
+  CString message;
+  va_list args;
+  va_start(args, format);
+  message.FormatV(format, args);
+  va_end(args);
+
+  const std::scoped_lock lock(m_lineLock);
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const CString time =
+      FormatText(L"%02d:%02d:%02d:%03d", now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+  const CString prefix =
+      FormatText(L"%04d-%02d-%02d %s [%d-%d][%s] ", now.wYear, now.wMonth, now.wDay, time,
+                 GetCurrentProcessId(), GetCurrentThreadId(), GetLevelName(level));
+
+  if (m_hFile) WriteToFile((m_bWritePrefix ? prefix + message : message) + L"\r\n");
+  if (m_bDebuggerOutput) OutputDebugStringW(message + L"\n");
+  m_view.Add(m_bWritePrefix ? time + L" " + message : message);
+  return TRUE;
+}
+
+void MyLog::WriteToFile(const CString& line) {
+  if (m_maxSize != 0 && GetFileSize(m_hFile.get(), nullptr) > m_maxSize) {
+    SetFilePointer(m_hFile.get(), kByteOrderMark.size(), nullptr, FILE_BEGIN);
+    SetEndOfFile(m_hFile.get());
+  }
+  WriteAll(m_hFile.get(),
+           {reinterpret_cast<const char*>(line.GetString()), line.View().size() * sizeof(wchar_t)});
+  if (m_bFlushEachLine) Flush();
+}
+
+void MyLog::Flush() {
+  const std::scoped_lock lock(m_lineLock);
+  if (m_hFile) FlushFileBuffers(m_hFile.get());
+}
+
+void MyLog::Close() {
+  const std::scoped_lock lock(m_lineLock);
+  Flush();
+  m_hFile.reset();
+  m_view.SignalStop();
+}
+
+void OpenProgramLog() {
+  wchar_t commonData[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, commonData, CSIDL_COMMON_APPDATA, TRUE)) return;
+
+  const CString folder = CombinePath(commonData, L"OrvBrannoc6");
+  CreateDirectoryW(folder, nullptr);
+  g_log.Open(CombinePath(folder, L"Marvolt.exe.log"), TRUE, TRUE, FALSE);
+  g_log.SetMaxSize(kMaxLogSize);
+  g_log.SetEnabled(TRUE);
+
+  HKEY created = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_READ, nullptr, &created,
+                  nullptr);
+  const UniqueKey key(created);
+  const auto level = key ? ReadRegistryDword(key.get(), nullptr, L"ShowClient") : std::nullopt;
+  g_log.SetMaxLevel(static_cast<int>(level.value_or(kLogTrace)));
+}

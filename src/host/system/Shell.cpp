@@ -1,0 +1,41 @@
+#include "host/system/Shell.h"
+
+#include <shlobj.h>
+
+#include "host/system/Process.h"
+#include "platform/window/File.h"
+
+HWND g_hMainWnd = nullptr;
+
+BOOL ShowInExplorer(const wchar_t* path, BOOL select) {
+  wchar_t system[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_SYSTEM, nullptr, SHGFP_TYPE_CURRENT, system))) {
+    return FALSE;
+  }
+  const CString explorer = CombinePath(GetParentPath(system), L"explorer.exe");
+  const CString commandLine = MakeExplorerCommandLine(explorer, path, select);
+  return !commandLine.IsEmpty() && StartProcess(explorer, commandLine, SW_SHOW);
+}
+
+CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BOOL select) {
+  if (path.IsEmpty() || path.Find(L'"') >= 0) return {};
+  return FormatText(L"%s  %s\"%s\"", explorer, CString(select ? L"/select, " : L""), path);
+}
+
+CString BrowseForFolder(const CString& title, HWND owner) {
+  wchar_t displayName[MAX_PATH] = {};
+  BROWSEINFOW info{};
+  info.hwndOwner = owner;
+  info.pszDisplayName = displayName;
+  info.lpszTitle = title;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+
+  const Unique<LPITEMIDLIST, &CoTaskMemFree> chosen(SHBrowseForFolderW(&info));
+  return FillText(MAX_PATH, [&](wchar_t* out) {
+    if (!chosen || !SHGetPathFromIDListW(chosen.get(), out)) *out = L'\0';
+  });
+}
+
+CString BrowseForFolderOwnedByMain(const CString& title) {
+  return BrowseForFolder(title, g_hMainWnd);
+}

@@ -1,0 +1,19 @@
+// The shell's windows. UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/window/String.h"
+
+// The main window, published when it is created; null before.
+extern HWND g_hMainWnd;
+
+// Opens Explorer on the path, or on its folder with the file selected. FALSE when it did not start.
+BOOL ShowInExplorer(const wchar_t* path, BOOL select);
+
+// Empty for a path that could break out of its quotes: it comes from records that others write.
+CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BOOL select);
+
+// Empty when the user cancels.
+CString BrowseForFolder(const CString& title, HWND owner);
+CString BrowseForFolderOwnedByMain(const CString& title);
