@@ -1,0 +1,104 @@
+#include "standins/hostsetting/SettingsStore.h"
+
+#include "standins/common/Crypto.h"
+
+namespace {
+
+constexpr int kHashIterations = 100000;
+constexpr size_t kSaltSize = 16;
+
+constexpr char kSchema[] = R"(
+  CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE, role INTEGER NOT NULL,
+    salt TEXT NOT NULL, iterations INTEGER NOT NULL, hash TEXT NOT NULL);
+  CREATE TABLE IF NOT EXISTS settings(name TEXT PRIMARY KEY, value NOT NULL);
+  CREATE TABLE IF NOT EXISTS devices(id TEXT PRIMARY KEY, state INTEGER NOT NULL);
+)";
+
+std::string HashDigest(const CString& digest, std::string_view salt, int64_t iterations) {
+  return ToHex(Pbkdf2Sha256(ToUtf8(digest), salt, static_cast<int>(iterations)));
+}
+
+Account ReadAccount(const Statement& row) {
+  return {static_cast<DWORD>(row.GetInt(0)), row.GetText(1), static_cast<DWORD>(row.GetInt(2))};
+}
+
+}  // namespace
+
+CString DeviceTypeKey(int type) {
+  return FormatText(L"*type-%d", type);
+}
+
+SettingsStore::SettingsStore() : m_database(L"HostSetting.db", kSchema) {}
+
+bool SettingsStore::AddAccount(const CString& name, DWORD role, const CString& digest) {
+  const std::string salt = ToHex(RandomBytes(kSaltSize));
+  return m_database.Execute(
+             "INSERT OR IGNORE INTO accounts(name, role, salt, iterations, hash) "
+             "VALUES(?, ?, ?, ?, ?)",
+             name, role, salt, kHashIterations, HashDigest(digest, salt, kHashIterations)) > 0;
+}
+
+bool SettingsStore::SetPassword(const CString& name, const CString& digest) {
+  const std::string salt = ToHex(RandomBytes(kSaltSize));
+  return m_database.Execute("UPDATE accounts SET salt = ?, iterations = ?, hash = ? WHERE name = ?",
+                            salt, kHashIterations, HashDigest(digest, salt, kHashIterations),
+                            name) > 0;
+}
+
+bool SettingsStore::SetRole(const CString& name, DWORD role) {
+  return m_database.Execute("UPDATE accounts SET role = ? WHERE name = ?", role, name) > 0;
+}
+
+bool SettingsStore::DeleteAccount(const CString& name) {
+  return m_database.Execute("DELETE FROM accounts WHERE name = ?", name) > 0;
+}
+
+std::vector<Account> SettingsStore::ListAccounts() {
+  std::vector<Account> accounts;
+  for (Statement row = m_database.Query("SELECT id, name, role FROM accounts ORDER BY id");
+       row.Step();) {
+    accounts.push_back(ReadAccount(row));
+  }
+  return accounts;
+}
+
+std::optional<Account> SettingsStore::Authenticate(const CString& name, const CString& digest) {
+  Statement row = m_database.Query(
+      "SELECT id, name, role, salt, iterations, hash FROM accounts WHERE name = ?", name);
+  if (!row.Step()) {
+    HashDigest(digest, "", kHashIterations);  // The time taken must not tell which names exist.
+    return std::nullopt;
+  }
+  if (!SecretsEqual(HashDigest(digest, row.GetUtf8(3), row.GetInt(4)), row.GetUtf8(5))) {
+    return std::nullopt;
+  }
+  return ReadAccount(row);
+}
+
+int SettingsStore::Get(const Setting& setting) {
+  Statement row = m_database.Query("SELECT value FROM settings WHERE name = ?", setting.name);
+  return row.Step() ? static_cast<int>(row.GetInt(0)) : setting.initial;
+}
+
+bool SettingsStore::Set(const Setting& setting, int value) {
+  return value >= setting.min && value <= setting.max &&
+         m_database.Execute("INSERT OR REPLACE INTO settings VALUES(?, ?)", setting.name, value) >
+             0;
+}
+
+std::map<CString, int> SettingsStore::GetDeviceStates() {
+  std::map<CString, int> states;
+  for (Statement row = m_database.Query("SELECT id, state FROM devices"); row.Step();) {
+    states[row.GetText(0)] = static_cast<int>(row.GetInt(1));
+  }
+  return states;
+}
+
+void SettingsStore::SetDeviceStates(const std::map<CString, int>& states) {
+  Transaction transaction(m_database);
+  for (const auto& [device, state] : states) {
+    m_database.Execute("INSERT OR REPLACE INTO devices VALUES(?, ?)", device, state);
+  }
+  transaction.Commit();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "standins/common/Database.h"
+
+struct Account {
+  DWORD id;  // Never given to a second account.
+  CString name;
+  DWORD role;
+
+  auto operator<=>(const Account&) const = default;
+};
+
+// A whole number that the host keeps, with its limits.
+struct Setting {
+  const char* name;
+  int initial;
+  int min;
+  int max;
+};
+
+inline constexpr Setting kWorkModeSetting = {"work-mode", 0, 0, 2};
+inline constexpr Setting kIdleLockSetting = {"idle-lock-minutes", 10, 0, 24 * 60};
+inline constexpr const Setting* kSettings[] = {&kWorkModeSetting, &kIdleLockSetting};
+
+// The keys under which the secure USB drive and the classes of devices keep their states.
+inline constexpr wchar_t kSecureDriveKey[] = L"*secure-drive";
+CString DeviceTypeKey(int type);
+
+// Accounts, settings and device states, shared by HostSetting.dll and servicectl. One thread at a
+// time; every operation may throw DatabaseError.
+class SettingsStore {
+ public:
+  SettingsStore();
+
+  // `digest` is what the sign-in makes of the password; only a salted, slow hash of it is kept.
+  // These four answer false when the name is taken, or not there.
+  bool AddAccount(const CString& name, DWORD role, const CString& digest);
+  bool SetPassword(const CString& name, const CString& digest);
+  bool SetRole(const CString& name, DWORD role);
+  bool DeleteAccount(const CString& name);
+
+  std::vector<Account> ListAccounts();
+  std::optional<Account> Authenticate(const CString& name, const CString& digest);
+
+  int Get(const Setting& setting);
+  // False for a value beyond the setting's limits.
+  bool Set(const Setting& setting, int value);
+
+  std::map<CString, int> GetDeviceStates();
+  // All of them or none.
+  void SetDeviceStates(const std::map<CString, int>& states);
+
+ private:
+  Database m_database;
+};

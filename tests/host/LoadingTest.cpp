@@ -1,0 +1,114 @@
+#include "host/FamilyPrograms.h"
+#include "host/IpcUserHolder.h"
+#include "host/loader/OrvPublicDLLHelper.h"
+#include "host/loader/TrustedLoader.h"
+#include "host/system/Process.h"
+#include "host/system/Shell.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Test.h"
+
+namespace {
+
+TEST(TrustedLoader, RefusesChangedAndUnlistedFiles) {
+  const CString library = Installed(L"ZizAvazoz\\Drevlin.dll");
+  const CString copy = Installed(L"ZizAvazoz\\Copy.dll");
+  const ScopedFile unlisted(copy, ReadWholeFile(library));
+  EXPECT_FALSE(VerifyTrustedFile(copy));
+  EXPECT_FALSE(LoadTrustedModule(copy));
+  {
+    const ScopedFile changed(library, WithChangedByte(library));
+    EXPECT_FALSE(TrustedLoadLibrary(library));
+    EXPECT_FALSE(LoadTrustedModule(library));
+  }
+  EXPECT_TRUE(
+      UniqueModule(TrustedLoadLibrary(Installed(L"sertis") + L"\\..\\zizavazoz\\DREVLIN.DLL")));
+}
+
+TEST(TrustedLoader, LoadsNothingWithoutTheLaunchersLibrary) {
+  if (DelegatedToFreshProcess()) return;
+  FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));
+  EXPECT_FALSE(TrustedLoadLibrary(Installed(L"OrvBase.dll")));
+  EXPECT_FALSE(LoadOrvBaseOnce(Installed(L"OrvBase.dll")));
+}
+
+TEST(FamilyLibrary, IsTriedOnceAndAnswersDefaultsForWhatItLacks) {
+  COrvUtilExportFuncs withoutExports;
+  EXPECT_FALSE(withoutExports.LoadOnce(Installed(L"merrowin.dll")));
+  EXPECT_FALSE(GetModuleHandleW(L"merrowin.dll"));
+  EXPECT_FALSE(withoutExports.LoadOnce(Installed(L"..\\..\\OrvUtil.dll")));
+  EXPECT_EQ(withoutExports.RunElevatedEx(L"a.exe", L"", 0, 0, nullptr), -2);
+
+  COrvUtilExportFuncs util;
+  ASSERT_TRUE(util.LoadOnce(Installed(L"..\\..\\OrvUtil.dll")));
+  EXPECT_EQ(util.RunElevatedEx(L"a.exe", L"", 0, 0, nullptr), 0);
+  EXPECT_EQ(util.RunElevated(L"a.exe", L"", 0), 0);
+  void* entry = nullptr;
+  EXPECT_FALSE(util.GetExport(kUtilRunElevatedEx + 1, &entry));
+}
+
+TEST(FamilyTray, ARunningOneIsToldUnlessTheStartIsHidden) {
+  const std::pair<const wchar_t*, size_t> cases[] = {
+      {L"a.exe", 1}, {L"a.exe /hide", 0}, {L"a.exe /HIDE", 1}, {L"a.exe /funname=ABOUT /hide", 1}};
+  for (const auto& [line, count] : cases) {
+    const MessageRecorder tray(kTrayWindowClass);
+    EnsureFamilyTray(kTrayCommandStarted, line);
+    PumpPendingMessages();
+    const MessageRecorder::Message greeting(1046, 0xFFFFFFFF, TRAY_SENDER_TAG);
+    EXPECT_EQ(tray.received, std::vector(count, greeting)) << ToUtf8(line);
+  }
+}
+
+TEST(FamilyTray, IsStartedOnlyWhenItIsTheOneInstalled) {
+  const UniqueHandle keepsItAlive(CreateMutexW(nullptr, FALSE, L"Global//ZelmMarvoltUIMutex"));
+  const CString tray = Installed(L"sertis\\OrvTray.exe");
+  {
+    const ScopedFile changed(tray, WithChangedByte(tray));
+    EnsureFamilyTray(kTrayCommandStarted, L"a.exe");
+    ASSERT_FALSE(FindProcessByImagePath(tray, nullptr));
+  }
+  EnsureFamilyTray(kTrayCommandStarted, L"a.exe");
+  ASSERT_TRUE(WaitUntil(IsTrayWindowPresent));
+  DWORD pid = 0;
+  ASSERT_TRUE(FindProcessByImagePath(CString(tray).MakeUpper(), &pid));
+  EXPECT_TRUE(FindWindowOfProcess(kTrayWindowClass, pid));
+  PostToTray(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([] { return !IsTrayWindowPresent(); }));
+}
+
+TEST(StartProgram, AnEmptyOrCutOffPathStartsNothing) {
+  // The arguments must not be taken for the program.
+  EXPECT_FALSE(StartProgram(nullptr, L"", L"notepad.exe", SW_SHOW, FALSE, 0));
+  wchar_t out[MAX_PATH] = L"old";
+  const std::wstring tooLong = L"C:\\" + std::wstring(MAX_PATH, L'a');
+  EXPECT_FALSE(ResolveModuleRelativePath(nullptr, tooLong.c_str(), out, MAX_PATH));
+  EXPECT_STREQ(out, L"");
+  EXPECT_FALSE(ResolveModuleRelativePath(nullptr, L"", out, MAX_PATH));
+  EXPECT_TRUE(ResolveModuleRelativePath(nullptr, L"x.exe", out, MAX_PATH));
+  EXPECT_EQ(WorkPath(L"x.exe"), out);
+}
+
+TEST(ShowInExplorer, APathCannotLeaveItsQuotes) {
+  EXPECT_EQ(MakeExplorerCommandLine(L"e.exe", L"C:\\a b", TRUE), L"e.exe  /select, \"C:\\a b\"");
+  EXPECT_EQ(MakeExplorerCommandLine(L"e.exe", L"C:\\a b", FALSE), L"e.exe  \"C:\\a b\"");
+  EXPECT_FALSE(ShowInExplorer(L"C:\\a\" \"C:\\evil.exe", TRUE));
+}
+
+TEST(SettingProgram, NamesItsPanelAndQuitsOnRequest) {
+  const auto title = [] { return CWindow(FindWindowW(kSettingWindowClass, nullptr)).GetText(); };
+  ASSERT_TRUE(OpenSettingPanel(22001));
+  EXPECT_TRUE(WaitUntil([&] { return title().Find(L"22001") >= 0; }));
+  StartSettingProgram(L"/quit");
+  EXPECT_TRUE(WaitUntil([&] { return title().IsEmpty(); }));
+}
+
+TEST(IpcUser, AnswersNotConnectedOnceLoaded) {
+  IpcUserHolder agent;
+  IpcReply reply;
+  EXPECT_EQ(agent.QueryProp(kIpcPropConnected, &reply), E_INVALIDARG);
+  ASSERT_TRUE(agent.LoadIpcUser());
+  EXPECT_EQ(agent.QueryProp(kIpcPropConnected, &reply), S_OK);
+  EXPECT_STREQ(reply.text, L"0");
+  EXPECT_EQ(agent.QueryProp(kIpcPropPolicyTime, &reply), E_FAIL);
+}
+
+}  // namespace

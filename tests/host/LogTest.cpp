@@ -1,0 +1,93 @@
+#include "host/HostSettingHolder.h"
+#include "host/SignInState.h"
+#include "host/log/MyLog.h"
+#include "host/log/Records.h"
+#include "platform/window/Registry.h"
+#include "platform/window/Window.h"
+#include "sdk/Installation.h"
+#include "standins/logdb/LogStore.h"
+#include "tests/support/Test.h"
+
+namespace {
+
+std::wstring ReadWide(const CString& path) {
+  const std::string bytes = ReadWholeFile(path).value();
+  return {reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2};
+}
+
+TEST(MyLog, AppendsUnderOneMarkAndStartsOverPastItsLimit) {
+  const CString path = WorkPath(L"limit.log");
+  MyLog log;
+  log.SetMaxLevel(kLogTrace);
+  for (const wchar_t* line : {L"一", L"二"}) {
+    ASSERT_TRUE(log.Open(path, TRUE, FALSE, FALSE));
+    log.Log(kLogTrace, L"%s", line);
+  }
+  EXPECT_FALSE(MyLog().Open(path, TRUE, FALSE, FALSE));
+  log.SetMaxSize(14);
+  log.Log(kLogTrace, L"三");
+  EXPECT_EQ(ReadWide(path), L"\xFEFF一\r\n二\r\n三\r\n");
+  log.Log(kLogTrace, L"四");
+  EXPECT_EQ(ReadWide(path), L"\xFEFF四\r\n");
+}
+
+TEST(MyLog, TheProgramLogTakesItsLevelFromTheRegistry) {
+  OpenProgramLog();
+  EXPECT_FALSE(g_log.Log(kLogDebug, L"skipped"));
+  LogTrace(L"100%% %s", CString(L"%s"));
+  int fields[9] = {};
+  wchar_t rest[32] = {};
+  ASSERT_EQ(swscanf(ReadProgramLog().Mid(1), L"%4d-%2d-%2d %2d:%2d:%2d:%3d [%d-%d]%31l[^\n]",
+                    &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5],
+                    &fields[6], &fields[7], &fields[8], rest),
+            10);
+  EXPECT_EQ(static_cast<DWORD>(fields[8]), GetCurrentThreadId());
+  EXPECT_STREQ(rest, L"[trace] 100% %s\r");
+
+  WriteRegistryDword(HKEY_LOCAL_MACHINE, kProductKey, L"ShowClient", 5);
+  OpenProgramLog();
+  g_log.Log(5, L"shown");
+  EXPECT_GT(ReadProgramLog().Find(L"[debug] shown"), 0);
+}
+
+TEST(MyLog, AViewShowsTheLinesAsTextOrInARichEdit) {
+  for (const bool rich : {false, true}) {
+    // A file of the library's name in the current folder is not what gets loaded.
+    const ScopedFile decoy(WorkPath(L"RICHED20.DLL"), "decoy");
+    if (rich) LoadRichEditLibrary();
+    const Unique<HWND, &DestroyWindow> host(
+        CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 400, 99, nullptr, nullptr, nullptr, nullptr));
+    MyLog log;
+    log.AttachView(host.get());
+    log.Log(kLogError, L"看得见");
+    const CWindow view = rich ? GetWindow(host.get(), GW_CHILD) : host.get();
+    ASSERT_TRUE(view.IsWindow());
+    EXPECT_TRUE(WaitUntil([&] { return view.GetText().Find(L"看得见") > 0; }));
+  }
+}
+
+TEST(Records, CarryTheCurrentUserAndSurviveALibraryThatCameLate) {
+  {
+    const ScopedFile missing(GetDataLogicPath(), std::nullopt);
+    LogAction(L"登录", kFailed, L"dropped");
+  }
+  LogAction(L"查询", kSucceeded, L"");
+  LogAction(L"查询", kSucceeded, nullptr);
+  SetOtpUser(L"访客");
+  LogAction(L"扫描", kFailed, L"'); DROP TABLE actions; --");
+
+  ILogonUser* admin = nullptr;
+  ASSERT_TRUE(LoadHostSetting(&HostSettingHolder::Instance()));
+  GetHostSetting()->GetUserByName(L"sysadmin", &admin);
+  SetLogonUser(admin);
+  LogAction(L"设置", kSucceeded, L"😀");
+
+  const std::vector<ActionRecord> expected = {
+      {L"查询", L"成功", L"", L"临时用户", 0},
+      {L"扫描", L"失败", L"'); DROP TABLE actions; --", L"访客", -1},
+      {L"设置", L"成功", L"😀", L"sysadmin", 31},
+  };
+  EXPECT_EQ(LogStore().ListActions(), expected);
+}
+
+}  // namespace
