@@ -1,0 +1,16 @@
+#include "ui/MainWindow.h"
+
+#include "host/system/Shell.h"
+
+HWND g_hUpdateDlgWnd = nullptr;
+
+UINT GetLoginTimeoutMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
+  return message;
+}
+
+BOOL CloseMainIfNoWindowVisible() {
+  if (IsWindowVisible(g_hMainWnd) || IsWindowVisible(g_hUpdateDlgWnd)) return FALSE;
+  if (g_hMainWnd) PostMessageW(g_hMainWnd, WM_CLOSE, 0, 0);
+  return TRUE;
+}
