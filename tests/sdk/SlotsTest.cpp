@@ -2,6 +2,7 @@
 
 #include "sdk/HostSetting.h"
 #include "sdk/IpcUser.h"
+#include "sdk/LocalDataMgr.h"
 #include "sdk/TarnDataLogic.h"
 #include "sdk/TrustedLoading.h"
 #include "sdk/plexa/Engine.h"
@@ -17,6 +18,76 @@ TEST(Slots, TrustedLoading) {
       SLOT(IModuleLoader::LoadModule, 6),
       SLOT(IProcessLauncher::Launch, 3),
       SLOT(ITrustPolicy::IsCheckWaived, 7),
+  });
+}
+
+TEST(Slots, LocalDataMgr) {
+  ExpectSlots({
+      SLOT(ILocalDataMgr::Uninit, 1),
+      SLOT(ILocalDataMgr::ScanFolderForAppend, 2),
+      SLOT(ILocalDataMgr::StartScan, 3),
+      SLOT(ILocalDataMgr::Stop, 4),
+      SLOT(ILocalDataMgr::GetLastScanInfo, 5),
+      SLOT(ILocalDataMgr::QueryFileCount, 6),
+      SLOT(ILocalDataMgr::CountAppendedItems, 7),
+      SLOT(ILocalDataMgr::CountImportedItems, 8),
+      SLOT(ILocalDataMgr::CountScanExceptions, 9),
+      SLOT(ILocalDataMgr::GetItemCount, 10),
+      SLOT(ILocalDataMgr::EnumItems, 11),
+      SLOT(ILocalDataMgr::EnumAppendedItems, 12),
+      SLOT(ILocalDataMgr::EnumImportedItems, 13),
+      SLOT(ILocalDataMgr::EnumScanExceptions, 14),
+      SLOT(ILocalDataMgr::StopScanExceptionEnum, 15),
+      SLOT(ILocalDataMgr::AppendFileItem, 17),
+      SLOT(ILocalDataMgr::AddScanException, 21),
+      SLOT(ILocalDataMgr::SetScanExceptionMark, 24),
+      SLOT(ILocalDataMgr::DeleteMarkedScanExceptions, 25),
+      SLOT(ILocalDataMgr::CreateFileItem, 26),
+      SLOT(ILocalDataMgr::PrepareAppendEnum, 27),
+      SLOT(ILocalDataMgr::CancelScan, 28),
+      SLOT(ILocalDataMgr::ExportList, 30),
+      SLOT(ILocalDataMgr::ImportList, 32),
+      SLOT(ILocalDataMgr::ApplyList, 34),
+      SLOT(ILocalDataMgr::SetImportedItemMark, 36),
+      SLOT(ILocalDataMgr::SetItemMark, 37),
+      SLOT(ILocalDataMgr::SetAppendedItemMark, 38),
+      SLOT(ILocalDataMgr::ResetListState, 39),
+      SLOT(ILocalDataMgr::GetTaskState, 40),
+      SLOT(ILocalDataMgr::AddWhiteListFile, 41),
+      SLOT(ILocalDataMgr::CheckScanException, 43),
+      SLOT(ILocalDataMgr::IsHashInWhiteList, 44),
+      SLOT(ILocalDataMgr::ResetItemMarks, 45),
+      SLOT(ILocalDataMgr::ResetImportedItemMarks, 46),
+      SLOT(ILocalDataMgr::AddTrustItem, 48),
+      SLOT(ILocalDataMgr::DeleteMarkedTrustItems, 49),
+      SLOT(ILocalDataMgr::SetTrustMark, 50),
+      SLOT(ILocalDataMgr::CheckTrustItem, 51),
+      SLOT(ILocalDataMgr::CountTrustItems, 52),
+      SLOT(ILocalDataMgr::EnumTrustItems, 53),
+      SLOT(ILocalDataMgr::StopTrustEnum, 54),
+      SLOT(ILocalDataMgr2::GetScanTime, 55),
+      SLOT(ILocalDataMgr2::StartScanEx, 56),
+      SLOT(ILocalDataMgr3::AddSetupTrace, 59),
+      SLOT(ILocalDataMgr3::DeleteSetupTrace, 60),
+      SLOT(ILocalDataMgr3::EnumSetupTrace, 61),
+      SLOT(ILocalDataMgr4::SetSearchFields, 62),
+      SLOT(ILocalDataMgr4::SetProcessTrust, 63),
+      SLOT(ICSFileItem::Destroy, 0),
+      SLOT(ICSFileItem::LoadFromFile, 2),
+      SLOT(ICSFileItem::IsFolder, 4),
+      SLOT(ICSFileItem::GetMark, 5),
+      SLOT(ICSFileItem::GetFileName, 7),
+      SLOT(ICSFileItem::GetExtension, 8),
+      SLOT(ICSFileItem::GetFullPath, 9),
+      SLOT(ICSFileItem::GetKey1, 14),
+      SLOT(ICSFileItem::GetKey2, 15),
+      SLOT(ICSFileItem::GetTime, 16),
+      SLOT(ICSFileItem3::IsProcessTrusted, 17),
+      SLOT(ICSFileItem3::GetFlags, 18),
+      SLOT_AFTER_DESTRUCTOR(ICSScanHandler::OnScanProgress, 1),
+      SLOT_AFTER_DESTRUCTOR(ICSScanHandler::OnScanEnd, 4),
+      SLOT_AFTER_DESTRUCTOR(ICSFileHandler::OnFileItem, 1),
+      SLOT_AFTER_DESTRUCTOR(ICSFileHandler::OnEnumEnd, 3),
   });
 }
 
