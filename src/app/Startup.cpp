@@ -11,6 +11,8 @@
 #include "host/log/MyLog.h"
 #include "host/system/OSVersionCheck.h"
 #include "platform/window/Module.h"
+#include "ui/engine/UiEngineContext.h"
+#include "ui/engine/UiThread.h"
 
 namespace {
 
@@ -40,6 +42,12 @@ void InitSystemLibraries() {
   InitCommonControlsEx(&controls);
 }
 
+void StartDispatcher() {
+  TrustedLoadLibrary(GetInstallSubPath(kEngineModule));
+  g_pMainThreadClub = GetMainThreadClub();
+  if (g_pMainThreadClub) g_pMainThreadClub->Init();
+}
+
 }  // namespace
 
 int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showState) {
@@ -50,14 +58,21 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showState
   InitSystemLibraries();
   if (!LoadOrvBaseOnce(GetInstallSubPath(L"OrvBase.dll"))) return 0;
   _Module.Init(instance);
+  if (!UiEngineContext::Instance().Init()) {
+    ReleasePlexaGlobals();
+    return 0;
+  }
 
   OpenProgramLog();
   WriteDefaultBackupSettings();
+  StartDispatcher();
   EnsureFamilyTray(kTrayCommandStarted);
   GetOsClass();
 
   const int exitCode = Run(commandLine, showState);
 
+  ShutDownUiThreadCalls();
+  ReleasePlexaGlobals();
   _Module.Term();
   CoUninitialize();
   CallCrashReporter(crashReporter, "OnExiting");

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "host/system/Process.h"
+#include "platform/window/ComPtr.h"
 #include "platform/window/File.h"
 
 HWND g_hMainWnd = nullptr;
@@ -20,6 +21,17 @@ BOOL ShowInExplorer(const wchar_t* path, BOOL select) {
 CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BOOL select) {
   if (path.IsEmpty() || path.Find(L'"') >= 0) return {};
   return FormatText(L"%s  %s\"%s\"", explorer, CString(select ? L"/select, " : L""), path);
+}
+
+HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars) {
+  CComPtr<IShellLinkW> link;
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    link.PutVoid());
+  if (FAILED(result)) return result;
+
+  const auto file = QueryAs<IPersistFile>(link);
+  result = file ? file->Load(linkPath, STGM_READ) : E_NOINTERFACE;
+  return FAILED(result) ? result : link->GetPath(out, outChars, nullptr, SLGP_RAWPATH);
 }
 
 CString BrowseForFolder(const CString& title, HWND owner) {

@@ -14,6 +14,9 @@ BOOL ShowInExplorer(const wchar_t* path, BOOL select);
 // Empty for a path that could break out of its quotes: it comes from records that others write.
 CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BOOL select);
 
+// The shortcut's target as it is stored, without expanding variables in it.
+HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars);
+
 // Empty when the user cancels.
 CString BrowseForFolder(const CString& title, HWND owner);
 CString BrowseForFolderOwnedByMain(const CString& title);

@@ -1,0 +1,121 @@
+#include "ui/PlexaDialog.h"
+
+#include "host/CustomizeCfg.h"
+#include "host/FamilyPrograms.h"
+#include "host/Paths.h"
+#include "ui/UiSession.h"
+#include "ui/engine/Resources.h"
+
+namespace {
+
+// The engine draws the title bar. The added bits mark a window whose content is the engine's.
+constexpr DWORD kRemovedStyles = WS_CAPTION | WS_MAXIMIZEBOX;
+constexpr DWORD kAddedStyles = 0xC000 | DS_CENTER;
+
+}  // namespace
+
+CPlexaDialog::~CPlexaDialog() {
+  ReleaseOwner();
+}
+
+bool CPlexaDialog::OpenOver(HWND owner) {
+  if (!Create(owner) || !IsWindow()) return false;
+  m_hDisabledOwner = owner;
+  ShowWindow(m_hWnd, SW_SHOW);
+  if (m_hDisabledOwner) EnableWindow(m_hDisabledOwner, FALSE);
+  return true;
+}
+
+INT_PTR CPlexaDialog::DoModal() {
+  if (IsWindow()) return -1;
+  m_bModal = true;
+  const ScopeExit reset([this] { m_bModal = false; });
+  return CDialogImpl::DoModal();
+}
+
+void CPlexaDialog::Close() {
+  if (!IsWindow()) return;
+  if (!m_bModal) {
+    DestroyWindow();
+    return;
+  }
+  m_adviser.UnadviseAll();
+  EndDialog(0);
+}
+
+void CPlexaDialog::SetProductTitle(int titleElementId, const CString& name) {
+  const CString title = CustomizeCfg::Instance().GetMainTitle();
+  if (!title.IsEmpty()) SetElementText(Find(titleElementId), title);
+  SetWindowTextW(m_hWnd, title.IsEmpty() ? name : FormatText(L"%s——%s", title, name));
+}
+
+UINT CPlexaDialog::GetExitMessage() const {
+  return m_frame.kind == DialogFrame::kTopLevel ? GetTrayExitMessage() : WM_CLOSE;
+}
+
+bool CPlexaDialog::Build() {
+  const CString layout = GetDialogLayoutPath(m_frame.layout);
+  if (m_frame.kind == DialogFrame::kTopLevel) {
+    if (!StartPlexaRoot()) return false;
+    m_pResource = LoadPlexaResource(layout);
+    if (m_pResource) GetPlexaSkin()->AttachResource(m_hWnd, m_pResource);
+  } else {
+    SetCurrentDirectoryW(GetDefaultThemeDir());
+    if (!GetPlexaEngine()) return false;
+  }
+  if (!m_content.Load(layout, m_hWnd) || !BindElements()) return false;
+  m_content.Show(m_frame.showMode);
+  return true;
+}
+
+LRESULT CPlexaDialog::OnFrameKeyDown(UINT, WPARAM key, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  if (key == VK_RETURN) OnOK();
+  return 0;
+}
+
+LRESULT CPlexaDialog::OnFrameInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  ModifyStyle(kRemovedStyles, kAddedStyles);
+  UiSession::Instance().SetWindowIcon(m_hWnd);
+  const bool built = OnBeforeBuild() && Build();
+  CenterWindow();
+  OnOpened();
+  // FALSE keeps the system from moving the focus that the content has just placed.
+  return !built;
+}
+
+LRESULT CPlexaDialog::OnFrameClose(UINT message, WPARAM, LPARAM reason, BOOL&) {
+  OnCloseRequest(message == WM_CLOSE ? reason : 0);
+  return 0;
+}
+
+LRESULT CPlexaDialog::OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&) {
+  m_lifetime.Renew();
+  m_adviser.UnadviseAll();
+  OnDestroyed();
+  m_content = {};
+  m_pResource.Release();
+  return 0;
+}
+
+LRESULT CPlexaDialog::OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL& handled) {
+  handled = m_frame.kind == DialogFrame::kChild;
+  if (handled) Close();
+  return 0;
+}
+
+LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
+  ShowWindow(m_hWnd, SW_SHOW);
+  return 0;
+}
+
+void CPlexaDialog::OnFinalMessage(HWND) {
+  ReleaseOwner();
+}
+
+void CPlexaDialog::ReleaseOwner() {
+  const HWND owner = std::exchange(m_hDisabledOwner, nullptr);
+  if (!::IsWindow(owner)) return;
+  EnableWindow(owner, TRUE);
+  BringWindowToTop(owner);
+}
