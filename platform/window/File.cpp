@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include "platform/window/DraftFile.h"
+
 CString CombinePath(const wchar_t* dir, const wchar_t* relative) {
   constexpr int kCapacity = 2048;
   return FillText(kCapacity, [&](wchar_t* out) {
@@ -52,15 +54,6 @@ std::optional<std::string> ReadWholeFile(const wchar_t* path) {
 }
 
 bool ReplaceWholeFile(const wchar_t* path, std::string_view bytes) {
-  const CString draft = FormatText(L"%s.%lu.tmp", path, GetCurrentThreadId());
-  UniqueHandle file = OpenFileHandle(draft, GENERIC_WRITE, 0, CREATE_ALWAYS);
-  if (!file) return false;
-
-  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
-  file.reset();
-  if (written && MoveFileExW(draft, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
-  }
-  DeleteFileW(draft);
-  return false;
+  CDraftFile draft(path);
+  return draft.GetHandle() && WriteAll(draft.GetHandle(), bytes) && draft.Commit();
 }

@@ -23,8 +23,9 @@ class CWorksheet {
   explicit CWorksheet(CTextPool& texts) : m_texts(texts) {}
 
   // False when a sheet has no such cell. A null text puts "NULL", an empty one leaves the cell
-  // empty, and one that is too long is cut, never within a surrogate pair. Cells may be set in any
-  // order, but row by row is the fast one.
+  // empty, and one that is too long is cut, never within a surrogate pair. Half a pair, for which
+  // some readers refuse the whole file, becomes U+FFFD. Cells may be set in any order, but row by
+  // row is the fast one.
   bool SetText(int row, int column, const wchar_t* text);
 
   // The cells that hold a text, by row and then by column.
