@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/Run.h"
+#include "app/Views.h"
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
 #include "host/loader/Elevate.h"
@@ -68,6 +69,7 @@ int RunApplication(HINSTANCE instance, const wchar_t* commandLine, int showState
   StartDispatcher();
   EnsureFamilyTray(kTrayCommandStarted);
   GetOsClass();
+  RegisterViews();
 
   const int exitCode = Run(commandLine, showState);
 

@@ -1,0 +1,5 @@
+#include "app/Views.h"
+
+#include "ui/controls/PlexaContext.h"
+
+void RegisterViews() {}
