@@ -1,0 +1,85 @@
+// The data manager's threads, and the rules by which they stop.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/window/Handles.h"
+
+namespace localdata {
+
+// Ends a task with one of the C library's error numbers.
+struct TaskError {
+  static TaskError FromLastError();
+  int code;
+};
+
+// Ends a job that was stopped.
+struct JobStopped {};
+
+// One job at a time works in each lane.
+enum Lane : unsigned {
+  kTaskLane = 0x1,
+  kLibraryLane = 0x2,
+  kAppendLane = 0x4,
+  kExceptionLane = 0x8,
+  kTrustLane = 0x10,
+  kAllLanes = ~0u,
+};
+
+// A piece of work as its own threads see it.
+class Job {
+ public:
+  bool IsStopped() const { return m_isStopped; }
+  void ThrowIfStopped() const;
+
+  // Call this right before the step that makes the work count: it throws when the job was stopped,
+  // and from then on the job cannot be cancelled.
+  void Commit();
+
+  // Frees the lane and clears the state bits, ahead of the last callback. False when the job was
+  // cancelled first.
+  bool Finish() { return m_phase.exchange(Phase::Finished) != Phase::Cancelled; }
+
+ private:
+  friend class Jobs;
+  enum class Phase { Working, Cancelled, Committed, Finished };
+
+  bool IsActive() const { return !m_isStopped && m_phase != Phase::Finished; }
+
+  std::atomic<Phase> m_phase = Phase::Working;
+  std::atomic<bool> m_isStopped = false;
+  Lane m_lane = kTaskLane;
+  DWORD m_state = 0;
+  DWORD m_threadId = 0;
+  UniqueHandle m_hThread;
+};
+
+// Any thread, but never with a lock held that a job or a handler may need.
+class Jobs {
+ public:
+  // False when the lane is busy or there is no thread to be had.
+  bool Start(Lane lane, DWORD state, std::function<void(Job&)> work);
+
+  // The state bits of all active jobs.
+  DWORD GetState();
+
+  // Stops the active job with that state bit without waiting, unless it has committed.
+  bool Cancel(DWORD state);
+
+  // Stops the jobs of these lanes and waits for their threads.
+  void Stop(unsigned lanes);
+
+  // Like Stop, but lets a job that has reached its last callback be: that may be the caller.
+  void MakeRoom(Lane lane);
+
+ private:
+  void StopIf(const std::function<bool(const Job&)>& matches);
+
+  CCriticalSection m_lock;
+  std::vector<std::shared_ptr<Job>> m_jobs;
+};
+
+}  // namespace localdata

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <set>
+
+#include "standins/localdata/Entry.h"
+#include "standins/localdata/Jobs.h"
+
+namespace localdata {
+
+struct ScanProgress {
+  int programs = 0;
+  int filesSeen = 0;
+  int filesInAll = 0;  // 0 while they are still being counted.
+  int percent = 0;
+};
+
+struct ScanRequest {
+  std::vector<CString> roots;
+  std::set<CString> exceptions;          // Folded paths, left out where the walk meets them.
+  std::function<void(Entry)> onProgram;  // On the scan's threads, one at a time.
+  std::function<void(const ScanProgress&)> onProgress;  // On the calling thread.
+};
+
+// Finds and hashes the programs under the roots, in memory that does not grow with their number.
+// Reparse points are not followed and what cannot be read is skipped, but when not one of the
+// roots can be listed that is an error. Answers the last progress, which is short of 100 percent:
+// storing the result is still to do.
+ScanProgress ScanForPrograms(const Job& job, const ScanRequest& request);
+
+}  // namespace localdata
