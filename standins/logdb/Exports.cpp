@@ -1,35 +1,13 @@
 // TARNDbCom.dll: the log database.
 #include <list>
 #include <mutex>
-#include <optional>
 
 #include "platform/window/Boundary.h"
 #include "platform/window/Handles.h"
 #include "standins/common/Standin.h"
-#include "standins/logdb/LogStore.h"
+#include "standins/logdb/DataLogic.h"
 
 namespace {
-
-// Any thread. It knows no query function, and so has nothing to tell a callback.
-class DataLogic final : public TARN::ITarnDataLogic5 {
- public:
-  void Advise(TARN::ITarnDataCallBack*) override {}
-  void Unadvise(TARN::ITarnDataCallBack*) override {}
-  int GetVersion() override { return TARN::kDataLogicVersion; }
-  bool QueryData(TARN::ITarnData*) override { return false; }
-  TARN::ITarnData* CreateData() override { return new (std::nothrow) TarnData; }
-
-  bool PushData(TARN::ITarnData* record) override {
-    const std::scoped_lock lock(m_lock);
-    return record && CatchAll(false, [&] {
-             return (m_store ? *m_store : m_store.emplace()).Push(*static_cast<TarnData*>(record));
-           });
-  }
-
- private:
-  CCriticalSection m_lock;
-  std::optional<LogStore> m_store;
-};
 
 CCriticalSection g_objectsLock;
 std::list<DataLogic> g_objects;

@@ -1,5 +1,6 @@
 #include "standins/logdb/TarnData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -9,7 +10,39 @@ namespace {
 
 constexpr int kNoSuchKey = 1;
 
+// A packed record is a row of zero-terminated words: a key, then its value behind one of these.
+constexpr char kNumberMark = '#';
+constexpr char kTextMark = '$';
+
+std::string_view TakeWord(std::string_view& packed) {
+  const std::string_view word = packed.substr(0, packed.find('\0'));
+  packed.remove_prefix(std::min(word.size() + 1, packed.size()));
+  return word;
+}
+
 }  // namespace
+
+std::string TarnData::Pack() const {
+  std::string packed;
+  for (const auto& [key, value] : m_values) {
+    packed += key + '\0';
+    const int* number = std::get_if<int>(&value);
+    packed += number ? kNumberMark + std::to_string(*number) : kTextMark + get<std::string>(value);
+    packed += '\0';
+  }
+  return packed;
+}
+
+TarnData TarnData::Unpack(std::string_view packed) {
+  Values values;
+  while (!packed.empty()) {
+    Value& value = values[std::string(TakeWord(packed))];
+    const std::string_view word = TakeWord(packed);
+    const std::string text(word.substr(1));
+    value = word.front() == kNumberMark ? Value(std::stoi(text)) : Value(text);
+  }
+  return TarnData(std::move(values));
+}
 
 void TarnData::SetInt(const char* key, int value) {
   if (key) CatchAll([&] { m_values[key] = value; });

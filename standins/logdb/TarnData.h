@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "sdk/TarnDataLogic.h"
@@ -10,6 +11,15 @@
 class TarnData final : public TARN::ITarnData {
  public:
   using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
+  explicit TarnData(Values values = {}) : m_values(std::move(values)) {}
+
+  const Values& GetValues() const { return m_values; }
+
+  // The form in which a record is stored.
+  std::string Pack() const;
+  static TarnData Unpack(std::string_view packed);
 
   void SetInt(const char* key, int value) override;
   void SetString(const char* key, const char* value) override;
@@ -31,5 +41,5 @@ class TarnData final : public TARN::ITarnData {
   }
 
  private:
-  std::map<std::string, Value, std::less<>> m_values;
+  Values m_values;
 };
