@@ -52,7 +52,8 @@ class AddWhiteHandler final : public ICSScanHandler {
   void OnScanEnd(int error, int count) override {
     const std::shared_ptr<AddWhiteHandler> self = std::move(m_self);
     const int added = error == 0 ? std::max(count, 0) : 0;
-    if (m_outcome.exchange(added) == kGivenUp && added > 0) CatchAll([&] { RecordBatchAdd(added); });
+    if (m_outcome.exchange(added) == kGivenUp && added > 0)
+      CatchAll([&] { RecordBatchAdd(added); });
     SetEvent(m_hEnded.get());
   }
 
@@ -99,7 +100,8 @@ int ApplyAndSave(IHostSetting& settings, const std::vector<Device>& devices, Dev
   int inEffect = 0;
   int unsaved = 0;
   for (const Device& device : devices) {
-    if (ApplyState(settings, device, state)) ++(device.kind == Device::kStorage ? unsaved : inEffect);
+    if (ApplyState(settings, device, state))
+      ++(device.kind == Device::kStorage ? unsaved : inEffect);
   }
   return unsaved > 0 && settings.SaveDeviceConfig() ? inEffect + unsaved : inEffect;
 }
@@ -140,7 +142,8 @@ bool WarnIfDataMgrBusy(ILocalDataMgr& dataMgr) {
 void AddFileToWhiteList(ILocalDataMgr& dataMgr, const CString& path) {
   const wchar_t* const paths[] = {path};
   const bool added = HasContent(path) && dataMgr.AddWhiteListFile(nullptr, paths, 1) == 0;
-  LogAction(kActionWhiteList, ResultText(added), FormatText(L"实时报警一键追加白名单文件：%s", path));
+  LogAction(kActionWhiteList, ResultText(added),
+            FormatText(L"实时报警一键追加白名单文件：%s", path));
   if (!added) {
     ShowUiMessageBox(nullptr, L"无效文件，无法添加到白名单！", kCaptionAlarms, MB_ICONEXCLAMATION);
   }

@@ -22,7 +22,7 @@ void CChangeWatcher::OnActorRun(Actor*) {
 
     const HANDLE changed = m_handles[index];
     if (changed == m_hChosen && !m_hUnreported.exchange(changed)) {
-      PostToUiThread(m_lifetime, this, &CChangeWatcher::Report);
+      PostToUiThread(m_lifetime, [this] { Report(); });
     }
   }
 }

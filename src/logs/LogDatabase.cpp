@@ -78,7 +78,8 @@ TARN::UniqueData LogDatabase::CreateRequest(const LogQuery& query, const char* f
   if (!query.searchText.IsEmpty()) {
     request->SetString("search_text", ToUtf8(query.searchText).c_str());
   }
-  for (const auto& [key, value] : query.filters) request->SetInt(key, value);
+  for (const auto& [key, value] : query.filters)
+    request->SetInt(key, value);
   request->SetString("function", function);
   return request;
 }

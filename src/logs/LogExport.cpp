@@ -29,11 +29,13 @@ CString MakeFilePath(const CRealLogData& source, CString folder) {
 
 void CExportBook::WriteRow(int row, const ListRow& cells) {
   const int sheetIndex = row / CWorksheet::kMaxRows;
-  for (; m_sheetCount <= sheetIndex; ++m_sheetCount) m_workbook.AddSheet();
+  for (; m_sheetCount <= sheetIndex; ++m_sheetCount)
+    m_workbook.AddSheet();
 
   CWorksheet& sheet = m_workbook.GetSheet(sheetIndex);
   int column = 0;
-  for (const CString& cell : cells) sheet.SetText(row % CWorksheet::kMaxRows, column++, cell);
+  for (const CString& cell : cells)
+    sheet.SetText(row % CWorksheet::kMaxRows, column++, cell);
 }
 
 ExportWriter MakeQueryWriter(const CRealLogData& source, LogDatabase& database,
@@ -41,7 +43,8 @@ ExportWriter MakeQueryWriter(const CRealLogData& source, LogDatabase& database,
   return [&](CExportBook& book) {
     int number = 0;
     return database.Fetch(query, LogDatabase::kAllPages, [&](TARN::ITarnData& record) {
-      if (const auto cells = source.FormatExportRow(record, ++number)) book.WriteRow(number, *cells);
+      if (const auto cells = source.FormatExportRow(record, ++number))
+        book.WriteRow(number, *cells);
       return true;
     });
   };

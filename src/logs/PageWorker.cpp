@@ -33,7 +33,8 @@ void PageFetch::Run() {
 struct CPageWorker::Queue final : IActorCallBack {
   void OnActorRun(Actor*) override {
     const std::shared_ptr<Queue> self = std::move(threadReference);
-    while (const std::function<void()> job = Take()) CatchAll(job);
+    while (const std::function<void()> job = Take())
+      CatchAll(job);
   }
 
   // An empty job ends the thread.

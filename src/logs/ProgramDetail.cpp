@@ -9,7 +9,7 @@ std::optional<ProgramDetail> ProgramDetail::Parse(const std::string& json) {
   if (!ParseJsonText(json, root) || !GetJsonObjectMember("content", root, content)) {
     return std::nullopt;
   }
-  const auto text = [&](const char* key) { return FromUtf8(GetJsonStringMember(key, content)); };
+  const auto text = [&](const char* key) { return GetJsonString(content, key); };
   return ProgramDetail{text("parent_process_path"), text("process_company"),
                        text("process_product_name"), text("process_file_version"),
                        GetJsonStringMember("process_sha1", content)};

@@ -49,7 +49,8 @@ void CRealLogCtrl::Create(CComPtr<IplexaContainer> element) {
 
   if (m_kind == LogViewKind::kLogs) {
     std::vector<CString> periods;
-    for (const Period& period : kPeriods) periods.emplace_back(period.text);
+    for (const Period& period : kPeriods)
+      periods.emplace_back(period.text);
     m_pPeriodCombo = CreateCombo(kPeriodComboRect, periods);
     m_pPeriodCombo->Show(FALSE);
   }
@@ -188,7 +189,8 @@ int CRealLogCtrl::OnPageUpdate(int page) {
       page >= 0 && (m_bRefreshDue || (m_pFetch && m_pFetch->cause == PageFetch::Cause::kRefresh));
   AbortFetch();
 
-  // A refresh leaves the old rows until it has the new ones, or a run of alarms would blank the list.
+  // A refresh leaves the old rows until it has the new ones, or a run of alarms would blank the
+  // list.
   if (page != kRefresh) m_pSource->ShowRows({});
   if (!m_pSource->UsesTarn()) return 0;
 

@@ -26,7 +26,8 @@ CRealLogData::~CRealLogData() {
 void CRealLogData::Attach() {
   if (!m_info.filter) return;
   std::vector<CString> texts;
-  for (const SourceFilter::Item& item : m_info.filter->items) texts.emplace_back(item.text);
+  for (const SourceFilter::Item& item : m_info.filter->items)
+    texts.emplace_back(item.text);
 
   m_pFilterCombo = std::make_unique<CSimpleCombox>();
   m_pFilterCombo->Create(m_owner.GetPageElement(), &kFilterRect, texts);
@@ -76,7 +77,8 @@ LogQuery CRealLogData::MakeQuery(const CString& searchText) const {
 void CRealLogData::ShowRows(const std::vector<ListRow>& rows) {
   if (!m_pList) return;
   m_pList->DeleteAllRows(TRUE);
-  for (const ListRow& row : rows) m_pList->AddRow(row, FALSE, FALSE);
+  for (const ListRow& row : rows)
+    m_pList->AddRow(row, FALSE, FALSE);
   m_pList->Refresh();
 }
 
@@ -128,7 +130,8 @@ void CRealLogData::ExportList() const {
   // A copy, since the list may be refilled while the user chooses the folder.
   ExportToWorkbook(*this, [rows = m_pList->m_rowStore](CExportBook& book) {
     int number = 0;
-    for (const ListRow& row : rows) book.WriteRow(++number, row);
+    for (const ListRow& row : rows)
+      book.WriteRow(++number, row);
     return true;
   });
 }

@@ -10,9 +10,6 @@ constexpr int kIdHideView = 10018;
 constexpr int kIdViewHost = 10019;
 constexpr int kIdToolBar = 10036;
 
-constexpr wchar_t kAlarmViewKey[] = L"WhiteListFileAlarm";
-constexpr wchar_t kLogViewKey[] = L"LogAudit";
-
 }  // namespace
 
 CRealTimeAlarmPage::CRealTimeAlarmPage(IMainWindow* mainWindow, IplexaContainer* host,
@@ -22,8 +19,8 @@ CRealTimeAlarmPage::CRealTimeAlarmPage(IMainWindow* mainWindow, IplexaContainer*
   m_adviser.Advise(GetElementById(m_spRoot, kIdShowView), this);
   m_adviser.Advise(GetElementById(m_spRoot, kIdToolBar), this);
 
-  m_pView = CreatePageCtrl(kind == LogViewKind::kAlarms ? kAlarmViewKey : kLogViewKey, m_spViewHost,
-                           GetPlexaContext());
+  m_pView = GetPlexaContext()->CreatePageCtrl(
+      kind == LogViewKind::kAlarms ? kAlarmViewName : kLogViewName, m_spViewHost);
   if (auto* view = dynamic_cast<CRealLogCtrl*>(m_pView.get())) {
     view->m_pLocalDataMgr = dataMgr;
     view->m_pMainWindow = mainWindow;

@@ -30,6 +30,3 @@ class CRealTimeAlarmPage final : public CPlexaEventSink, public IConfigPage {
   std::shared_ptr<ICtrl> m_pView;
   CAtlAdviser m_adviser;
 };
-
-// Tells the control factory of the two views.
-void RegisterLogViews();

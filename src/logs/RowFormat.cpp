@@ -36,7 +36,8 @@ CString FormatTimeRange(TARN::ITarnData& record, const char* countKey) {
 
 ListRow RowFormat::GetTitles() const {
   ListRow titles;
-  for (const RowField& field : fields) titles.emplace_back(field.title);
+  for (const RowField& field : fields)
+    titles.emplace_back(field.title);
   return titles;
 }
 

@@ -12,8 +12,8 @@ constexpr int kIdTextArea = 10505;
 }  // namespace
 
 CString DescribeAlarm(const ListRow& cells, const std::string& detail, ILocalDataMgr* dataMgr) {
-  CString text = FormatText(L" 序号: %s\n 时间：%s\n 报警次数: %s\n 路径: %s\n 结果: %s\n", cells.at(0),
-                            cells.at(1), cells.at(2), cells.at(3), cells.at(4));
+  CString text = FormatText(L" 序号: %s\n 时间：%s\n 报警次数: %s\n 路径: %s\n 结果: %s\n",
+                            cells.at(0), cells.at(1), cells.at(2), cells.at(3), cells.at(4));
   const std::optional<ProgramDetail> program = ProgramDetail::Parse(detail);
   if (!program) return text;
 
@@ -29,7 +29,7 @@ CString DescribeAlarm(const ListRow& cells, const std::string& detail, ILocalDat
 }
 
 CWhiteListDetailsDlg::CWhiteListDetailsDlg()
-    : CPlexaDialog({IDD_WHITELIST_DETAILS, L"WhiteListDetailsDlg.xml"}) {}
+    : CPlexaDialog({IDD_DETAILS, L"WhiteListDetailsDlg.xml"}) {}
 
 void CWhiteListDetailsDlg::Open(IMainWindow& mainWindow, const CString& text) {
   m_pMainWindow = &mainWindow;

@@ -28,15 +28,26 @@ std::vector<RecordKind> MakeKinds() {
   const Fields action = {{"time", kTime}, {"account"}, {"role", kNumber},
                          {"action"},      {"detail"},  {"result"}};
   const Fields copy = {{"loginname"}, {"operatetype", kNumber}, {"detail"}, {"url", kHiddenText}};
-  const Fields virus = {
-      {"time1", kTime}, {"time2", kTime}, {"catalog", kNumber}, {"spent"},          {"type"},
-      {"result"},       {"name"},         {"path"},             {"fcount", kNumber}, {"vcount", kNumber}};
+  const Fields virus = {{"time1", kTime},   {"time2", kTime}, {"catalog", kNumber},
+                        {"spent"},          {"type"},         {"result"},
+                        {"name"},           {"path"},         {"fcount", kNumber},
+                        {"vcount", kNumber}};
 
   return {
       {1, "program-alarm", "AppCtrlAlm", Joined(alarm, program), {}, TARN::kWhiteListAlarmEvent},
       {2, "device-alarm", "UdiskAlm", Joined(alarm, device), {}, TARN::kDeviceAlarmEvent},
-      {3, "network-alarm", "NetDefenseAlm", Joined(alarm, network), {}, TARN::kNetDefenseAlarmEvent},
-      {4, "hardening-alarm", "SecRfmAlm", Joined(alarm, hardening), {}, TARN::kHostHardenAlarmEvent},
+      {3,
+       "network-alarm",
+       "NetDefenseAlm",
+       Joined(alarm, network),
+       {},
+       TARN::kNetDefenseAlarmEvent},
+      {4,
+       "hardening-alarm",
+       "SecRfmAlm",
+       Joined(alarm, hardening),
+       {},
+       TARN::kHostHardenAlarmEvent},
       {5, "program-log", "AppCtrlLog", Joined(log, program), {{"type", "type", 0}}},
       {6, "user-log", "ActionLog", action, {{"type", "role", -1}}},
       {7, "copy-log", "FileAuditLog", Joined(log, copy), {{"type", "operatetype", 3}}},
@@ -57,6 +68,7 @@ std::span<const RecordKind> GetRecordKinds() {
 const RecordKind& GetRecordKind(std::string_view name) {
   const auto kinds = GetRecordKinds();
   const auto found = std::ranges::find(kinds, name, &RecordKind::name);
-  if (found == kinds.end()) throw std::runtime_error("no such kind of record: " + std::string(name));
+  if (found == kinds.end())
+    throw std::runtime_error("no such kind of record: " + std::string(name));
   return *found;
 }

@@ -28,7 +28,8 @@ void Timeline::Insert(std::vector<Entry> entries) {
   Statement later = m_database.Query(
       "SELECT time, record FROM timelines WHERE kind = ? AND subset = ? AND position >= ?", m_kind,
       m_subset, m_size);
-  while (later.Step()) entries.push_back({later.GetInt(0), later.GetInt(1)});
+  while (later.Step())
+    entries.push_back({later.GetInt(0), later.GetInt(1)});
   std::ranges::sort(entries);
 
   Statement put = m_database.Query("REPLACE INTO timelines VALUES(?, ?, ?, ?, ?)");

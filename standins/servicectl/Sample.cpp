@@ -6,7 +6,8 @@ namespace {
 
 const Command kSample(L"sample", L"", L"Adds a few made-up alarms and log records of every kind.",
                       [](const Arguments&) {
-                        for (const auto load : Sample::All()) load();
+                        for (const auto load : Sample::All())
+                          load();
                       });
 
 }  // namespace

@@ -47,10 +47,10 @@ const Records kVirusScans = {
 // clang-format on
 
 const std::pair<const char*, const Records&> kSamples[] = {
-    {"program-alarm", kPrograms},    {"program-log", kPrograms},  {"device-alarm", kDevices},
-    {"device-log", kDevices},        {"device-log", kPlugs},      {"network-alarm", kConnections},
-    {"network-log", kConnections},   {"hardening-alarm", kChanges}, {"hardening-log", kChanges},
-    {"user-log", kActions},          {"copy-log", kCopies},       {"virus-log", kVirusScans}};
+    {"program-alarm", kPrograms},  {"program-log", kPrograms},    {"device-alarm", kDevices},
+    {"device-log", kDevices},      {"device-log", kPlugs},        {"network-alarm", kConnections},
+    {"network-log", kConnections}, {"hardening-alarm", kChanges}, {"hardening-log", kChanges},
+    {"user-log", kActions},        {"copy-log", kCopies},         {"virus-log", kVirusScans}};
 
 const Sample kRecords([] {
   LogStore store;

@@ -13,7 +13,8 @@ constexpr int kBatchButtons[] = {kIdAllowReadButton, kIdAllowReadWriteButton};
 }  // namespace
 
 void CAlarmDevice::SetupColumns(BOOL show, BOOL reset) {
-  for (const int id : kBatchButtons) SetElementVisible(GetOwner().FindElement(id), show);
+  for (const int id : kBatchButtons)
+    SetElementVisible(GetOwner().FindElement(id), show);
   GetOwner().ApplyUserRights();
   CRealLogData::SetupColumns(show, reset);
   if (!show) return;
@@ -90,6 +91,7 @@ void CAlarmDevice::SetCheckedDevicesState(DeviceState state) {
     return;
   }
   std::vector<Device> devices;
-  for (const ListRow& row : rows) devices.push_back(Device::FromId(row[kDeviceIdCell]));
+  for (const ListRow& row : rows)
+    devices.push_back(Device::FromId(row[kDeviceIdCell]));
   SetDevicesState(devices, state);
 }

@@ -93,7 +93,8 @@ int CAlarmWhite::AddtoWhiteList() {
     ShowUiMessageBox(nullptr, refusal, kCaptionAlarms, MB_ICONEXCLAMATION);
   } else if (!WarnIfDataMgrBusy(*dataMgr)) {
     std::vector<CString> paths;
-    for (const ListRow& row : rows) paths.push_back(row[kAlarmPathCell]);
+    for (const ListRow& row : rows)
+      paths.push_back(row[kAlarmPathCell]);
     AddFilesToWhiteList(*dataMgr, paths);
   }
   return 0;

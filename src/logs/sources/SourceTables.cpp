@@ -176,11 +176,8 @@ constexpr RowField kVirusScanFields[] = {
     {L"发现病毒数", 90, "vcount", FormatNumber},
 };
 constexpr RowField kVirusesFoundFields[] = {
-    {L"序号", 60},
-    {L"时间", 150, "time1"},
-    {L"病毒名称", 200, "name"},
-    {L"类型", 100, "type"},
-    {L"路径", 350, "path"},
+    {L"序号", 60},          {L"时间", 150, "time1"}, {L"病毒名称", 200, "name"},
+    {L"类型", 100, "type"}, {L"路径", 350, "path"},
 };
 constexpr FilterItem kLogVirusFilter[] = {{L"扫描动作", kCatalogScans},
                                           {L"病毒发现", kCatalogViruses}};
