@@ -1,5 +1,6 @@
 #include "host/system/Shell.h"
 
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include "host/system/Process.h"
@@ -32,6 +33,20 @@ HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars) {
   const auto file = QueryAs<IPersistFile>(link);
   result = file ? file->Load(linkPath, STGM_READ) : E_NOINTERFACE;
   return FAILED(result) ? result : link->GetPath(out, outChars, nullptr, SLGP_RAWPATH);
+}
+
+CString BrowseForFile(const wchar_t* filter, HWND owner) {
+  constexpr int kCapacity = 4096;
+  return FillText(kCapacity, [&](wchar_t* out) {
+    OPENFILENAMEW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = filter;
+    request.lpstrFile = out;
+    request.nMaxFile = kCapacity;
+    request.Flags = OFN_EXPLORER | OFN_NODEREFERENCELINKS | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (!GetOpenFileNameW(&request)) *out = L'\0';
+  });
 }
 
 CString BrowseForFolder(const CString& title, HWND owner) {

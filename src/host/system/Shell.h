@@ -17,6 +17,8 @@ CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BO
 // The shortcut's target as it is stored, without expanding variables in it.
 HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars);
 
-// Empty when the user cancels.
+// Empty when the user cancels. `filter` is a list of names and patterns that ends with two zeros;
+// a shortcut is returned as it is, not as its target.
+CString BrowseForFile(const wchar_t* filter, HWND owner);
 CString BrowseForFolder(const CString& title, HWND owner);
 CString BrowseForFolderOwnedByMain(const CString& title);

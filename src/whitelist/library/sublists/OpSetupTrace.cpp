@@ -1,0 +1,131 @@
+#include "whitelist/library/sublists/OpSetupTrace.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "host/log/Records.h"
+#include "res/resource.h"
+
+namespace {
+
+// Cell 0 is the row's number, and the MD5 is not shown.
+constexpr int kTimeCell = 1;
+constexpr int kNameCell = 2;
+constexpr int kMD5Cell = 3;
+
+constexpr uint64_t kMaxSetupSize = 1 << 30;
+constexpr int kMD5BufferSize = 64;
+
+uint64_t GetFileSizeOrZero(const CString& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return 0;
+  return uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+}
+
+}  // namespace
+
+COpSetupTrace::COpSetupTrace(CWhiteListLibManageDlg& owner, ILocalDataMgr3& traceMgr)
+    : COpDirectoryFileDlg(owner, {.titleId = IDS_SETUP_TRACE,
+                                  .columns = {{L"时间", 160}, {L"文件名/MD5", 550}},
+                                  .tipColumn = kNameCell,
+                                  .hiddenButtons = {kAddPathId},
+                                  .localPaging = true}),
+      m_traceMgr(traceMgr) {}
+
+CString COpSetupTrace::FormatTraceTime(int64_t seconds) {
+  const __time64_t time = seconds != 0 ? seconds : _time64(nullptr);
+  const tm* local = _localtime64(&time);
+  if (!local) return {};
+  return FormatText(L"%04d-%d-%d %d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
+                    local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+}
+
+void COpSetupTrace::OnListReady() {
+  SetElementText(Find(kAddFolderId), L"添加MD5");
+  m_traceMgr.EnumSetupTrace(this);
+}
+
+void COpSetupTrace::OnItem(int, ICSFileItem& item) {
+  const CString md5 = KeyToCell(item.GetKey1());
+  if (md5.IsEmpty()) return;
+  const CString path = item.GetFullPath();
+  AddTraceRow(path.IsEmpty() ? md5 : path, md5, FormatTraceTime(item.GetTime()));
+}
+
+void COpSetupTrace::AddTraceRow(const CString& name, const CString& md5, const CString& time) {
+  const int number = static_cast<int>(m_pList->m_rowStore.size()) + 1;
+  m_pList->AddRow({FormatText(L"%d", number), time, name, md5}, FALSE, FALSE);
+}
+
+void COpSetupTrace::SetTraceTotal() {
+  const int count = static_cast<int>(m_pList->m_rowStore.size());
+  if (m_pFooter->m_nCurPage != 1) m_pList->ShowStoredRows(RowsOfPage(1, count, kPageSize));
+  m_pFooter->Reset();
+  SetListTotal(count);
+  m_pList->SyncCheckAllBox();
+  m_pList->Refresh();
+}
+
+void COpSetupTrace::OnAddFileClick() {
+  CString path = PickFile(L"Setup Files (*.exe;*.msi)\0*.exe;*.msi\0All Files (*.*)\0*.*\0");
+  if (path.IsEmpty()) return;
+
+  switch (FollowShortcut(path)) {
+    case Target::kMissing:
+      return Tell(L"该快捷方式所指向的项目不存在!", kCaptionError);
+    case Target::kFolder:
+      return Tell(L"该快捷方式所指向的是目录，无法添加!", kCaptionError);
+    case Target::kFile:
+      return AddSetupFile(path);
+  }
+}
+
+void COpSetupTrace::AddSetupFile(const CString& path) {
+  if (GetFileSizeOrZero(path) > kMaxSetupSize) {
+    return Tell(L"追踪文件大小不能超过1G !", kCaptionError);
+  }
+  char md5[kMD5BufferSize + 1] = {};  // Terminated even when the data manager fills its share.
+  const bool added = m_traceMgr.AddSetupTrace(path, kTraceByPath, md5, kMD5BufferSize);
+  LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件");
+  if (!added) return Tell(L"添加文件失败", kCaptionError, MB_ICONERROR);
+  AddTraceRow(path, KeyToCell(md5), FormatTraceTime(0));
+  SetTraceTotal();
+}
+
+void COpSetupTrace::AddHash(const CString& hash) {
+  if (!m_pList) return;
+  const bool added = m_traceMgr.AddSetupTrace(hash, kTraceByMd5, nullptr, 0);
+  LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件MD5");
+  if (!added) return Tell(L"添加MD5失败", kCaptionError, MB_ICONERROR);
+  AddTraceRow(hash, hash, FormatTraceTime(0));
+  SetTraceTotal();
+}
+
+std::vector<ListRow> COpSetupTrace::DeleteEntries(std::vector<ListRow> rows) {
+  if (rows.size() == m_pList->m_rowStore.size()) {
+    if (!m_traceMgr.DeleteSetupTrace(nullptr)) rows.clear();
+  } else {
+    std::erase_if(rows, [this](const ListRow& row) {
+      return !m_traceMgr.DeleteSetupTrace(CellToKey(row[kMD5Cell]).c_str());
+    });
+  }
+  return rows;
+}
+
+void COpSetupTrace::OnDeleteClick() {
+  std::vector<ListRow> checked;
+  m_pList->GetCheckedRows(checked);
+  if (!ConfirmDeletion(static_cast<int>(checked.size()))) return;
+
+  const std::vector<ListRow> deleted = DeleteEntries(checked);
+  LogAction(kLibraryAction, ResultText(deleted.size() == checked.size()), L"删除安装追踪项目");
+
+  // The rest is numbered anew.
+  const std::vector<ListRow> rows = m_pList->m_rowStore;
+  m_pList->DeleteAllRows(TRUE);
+  for (const ListRow& row : rows) {
+    if (std::ranges::find(deleted, row) != deleted.end()) continue;
+    AddTraceRow(row[kNameCell], row[kMD5Cell], row[kTimeCell]);
+  }
+  SetTraceTotal();
+}
