@@ -28,8 +28,7 @@ struct IConfigPage {
   // The services have changed the work mode.
   virtual void OnConfigChanged() {}
 
-  // Ends the program without asking. The main window sets it right after making the page. It
-  // destroys the page, which therefore must not touch itself after the call.
+  // Ends the program without asking. The main window sets it right after making the page.
   std::function<void(int exitCode)> m_quitApp;
 };
 

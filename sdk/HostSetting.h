@@ -97,7 +97,7 @@ struct IOtpVerifier {
   virtual int Login(const wchar_t* name, const wchar_t* password) = 0;
   virtual BOOL GetCode(wchar_t* code, int size) = 0;
   SDK_UNUSED_SLOTS(4, 2)
-  // `issued` is in seconds since 1970.
+  // `issued` is in seconds since 1970 on the local clock.
   virtual BOOL GetCurrentCode(wchar_t* code, int size, DWORD* issued) = 0;
   // Uses the code up.
   virtual BOOL Commit(const wchar_t* code) = 0;

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "host/Messages.h"
+#include "host/Switches.h"
 #include "host/loader/Elevate.h"
 #include "host/text/CommandParser.h"
 
 namespace {
 
-constexpr wchar_t kOpenManager[] = L"/OpenWhiteListManage";
-constexpr wchar_t kOpenSetting[] = L"/OpenSetting";
-constexpr wchar_t kScanTask[] = L"/ScanTask /Hide";
 constexpr wchar_t kCancelScanTask[] = L"/ScanTask /Cancel";
 constexpr wchar_t kHiddenVirusTask[] = L"/funname=kelvrin_new /hide";
 constexpr wchar_t kCancelVirusTask[] = L"/funname=kelvrin_new /hide /canceltaskid";
@@ -21,12 +19,12 @@ constexpr std::pair<const wchar_t*, StartMode> kWholeLines[] = {
     {L"/OpenAbout", StartMode::kAbout},
     {L"/OpenOTP", StartMode::kOtp},
     {L"/OpenImportConfig", StartMode::kImportConfig},
-    {kOpenManager, StartMode::kWhiteListManager},
-    {kOpenSetting, StartMode::kSettings},
+    {kOpenManagerSwitch, StartMode::kWhiteListManager},
+    {kOpenSettingSwitch, StartMode::kSettings},
 };
 constexpr std::pair<const wchar_t*, StartMode> kContainedTexts[] = {
     {kUpdateCount, StartMode::kOnlyForward},     {kCancelScanTask, StartMode::kOnlyForward},
-    {kCancelVirusTask, StartMode::kOnlyForward}, {kScanTask, StartMode::kHiddenTask},
+    {kCancelVirusTask, StartMode::kOnlyForward}, {kScanTaskSwitch, StartMode::kHiddenTask},
     {kHiddenVirusTask, StartMode::kHiddenTask},
 };
 
@@ -40,11 +38,11 @@ struct ForwardingRule {
 // The first match wins.
 constexpr ForwardingRule kForwardingRules[] = {
     {L"/OpenMainPanel", UM_OPEN_MAIN_PANEL},
-    {kOpenManager, UM_OPEN_WHITELIST_MANAGE},
-    {kOpenSetting, UM_OPEN_SETTING},
-    {kScanTask, UM_SCAN_TASK, L"/TaskId "},
-    {kCancelScanTask, UM_CANCEL_SCAN_TASK, L"/TaskId "},
-    {L"/funname=kelvrin_new /hide /taskid", UM_VIRUS_SCAN_TASK, L" /taskid=", true},
+    {kOpenManagerSwitch, UM_OPEN_WHITELIST_MANAGE},
+    {kOpenSettingSwitch, UM_OPEN_SETTING},
+    {kScanTaskSwitch, UM_SCAN_TASK, kScanTaskIdKey},
+    {kCancelScanTask, UM_CANCEL_SCAN_TASK, kScanTaskIdKey},
+    {kVirusTaskSwitch, UM_VIRUS_SCAN_TASK, kVirusTaskIdKey, true},
     {kCancelVirusTask, UM_CANCEL_VIRUS_SCAN_TASK, L" /canceltaskid=", true},
     {kUpdateCount, UM_WHITELIST_COUNT_CHANGED},
 };
@@ -74,6 +72,6 @@ std::optional<ForwardedCommand> ChooseForwardedCommand(const CString& commandLin
 
 bool ShouldShowRunningWindow(const CString& commandLine) {
   return std::ranges::none_of(
-      std::initializer_list<const wchar_t*>{L"/hide", kScanTask, kCancelScanTask},
+      std::initializer_list<const wchar_t*>{L"/hide", kScanTaskSwitch, kCancelScanTask},
       [&](const wchar_t* text) { return commandLine.Find(text) >= 0; });
 }

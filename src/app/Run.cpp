@@ -5,6 +5,8 @@
 #include "host/HostSettingHolder.h"
 #include "host/Messages.h"
 #include "host/SignInState.h"
+#include "host/log/MyLog.h"
+#include "mainwnd/MainDlg.h"
 
 namespace {
 
@@ -24,6 +26,40 @@ void CloseRudozoSharedMemory() {
   if (ISharedMemory* memory = std::exchange(g_pSharedMemory, nullptr)) memory->Close();
 }
 
+// A message loop that the windows of this thread can find for as long as it exists.
+class RegisteredLoop : public CMessageLoop {
+ public:
+  RegisteredLoop() { _Module.AddMessageLoop(this); }
+  RegisteredLoop(const RegisteredLoop&) = delete;
+  RegisteredLoop& operator=(const RegisteredLoop&) = delete;
+  ~RegisteredLoop() { _Module.RemoveMessageLoop(); }
+};
+
+// The dialog's result; 0 when it cannot be created.
+int RunLoginDialog() {
+  RegisteredLoop loop;
+  CLoginDlg dialog(nullptr);
+  if (!dialog.Create(nullptr)) return 0;
+  ShowWindow(dialog, SW_SHOW);
+  return loop.Run();
+}
+
+// False when the window cannot be created.
+bool RunMainDialog(StartMode mode) {
+  if (mode == StartMode::kSettings) OpenSettingPanel(kGeneralSettingsPanel);
+  if (mode == StartMode::kHiddenTask) LogTrace(L"receive server scan cmd, /ScanTask /Hide......");
+
+  RegisteredLoop loop;
+  CMainDlg dialog;
+  if (!dialog.Create(nullptr)) return false;
+
+  const bool hidden = mode == StartMode::kSettings || mode == StartMode::kHiddenTask;
+  ShowWindow(dialog, hidden ? SW_HIDE : SW_SHOW);
+  if (mode == StartMode::kWhiteListManager) dialog.PostOpenWhiteListManage();
+  loop.Run();
+  return true;
+}
+
 }  // namespace
 
 int Run(const wchar_t* commandLine, int) {
@@ -39,7 +75,10 @@ int Run(const wchar_t* commandLine, int) {
 
   if (!OpenRudozoSharedMemory()) return 0;
   const ScopeExit closeBlock(CloseRudozoSharedMemory);
-  return 0;
+
+  // The console's task needs nobody to be there.
+  if (mode != StartMode::kHiddenTask && RunLoginDialog() != CLoginDlg::kSignedIn) return 0;
+  return RunMainDialog(mode) ? 1 : 0;
 }
 
 BOOL OpenRudozoSharedMemory() {

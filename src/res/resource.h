@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDR_VERSION 1
+#define IDI_TRAY 237
 
 #define IDD_ABOUT_OR_OTP 129
 #define IDD_LIB_MANAGE 202

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "standins/hostsetting/OtpVerifier.h"
+
 namespace {
 
 bool IsDeviceState(int state) {
@@ -129,5 +131,6 @@ BOOL HostSetting::GetSubInterface(int id, void** out) {
   *out = nullptr;
   if (id == IDeviceTypeControl::kId) *out = new (std::nothrow) DeviceTypeControl(*this);
   if (id == IDeviceControl::kId) *out = new (std::nothrow) SecureDriveControl(*this);
+  if (id == IOtpVerifier::kId) *out = new (std::nothrow) OtpVerifier(*this);
   return *out != nullptr;
 }

@@ -13,10 +13,22 @@ constexpr char kSchema[] = R"(
     salt TEXT NOT NULL, iterations INTEGER NOT NULL, hash TEXT NOT NULL);
   CREATE TABLE IF NOT EXISTS settings(name TEXT PRIMARY KEY, value NOT NULL);
   CREATE TABLE IF NOT EXISTS devices(id TEXT PRIMARY KEY, state INTEGER NOT NULL);
+  CREATE TABLE IF NOT EXISTS one_time_code(text TEXT NOT NULL, issued INTEGER NOT NULL);
 )";
 
 std::string HashDigest(const CString& digest, std::string_view salt, int64_t iterations) {
   return ToHex(Pbkdf2Sha256(ToUtf8(digest), salt, static_cast<int>(iterations)));
+}
+
+// 60 random bits, without the characters that are read as each other.
+CString MakeRandomCode() {
+  constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+  constexpr size_t kLength = 12;
+  std::string code = RandomBytes(kLength);
+  for (char& character : code) {
+    character = kAlphabet[static_cast<unsigned char>(character) % kAlphabet.size()];
+  }
+  return FromUtf8(code);
 }
 
 Account ReadAccount(const Statement& row) {
@@ -101,4 +113,25 @@ void SettingsStore::SetDeviceStates(const std::map<CString, int>& states) {
     m_database.Execute("INSERT OR REPLACE INTO devices VALUES(?, ?)", device, state);
   }
   transaction.Commit();
+}
+
+std::optional<OneTimeCode> SettingsStore::GetCode() {
+  Statement row = m_database.Query("SELECT text, issued FROM one_time_code");
+  if (!row.Step()) return std::nullopt;
+  return OneTimeCode{row.GetText(0), row.GetInt(1)};
+}
+
+OneTimeCode SettingsStore::IssueCode(int64_t now) {
+  Transaction transaction(m_database);
+  if (const auto held = GetCode(); held && held->IsFresh(now)) return *held;
+
+  const OneTimeCode code{MakeRandomCode(), now};
+  m_database.Execute("DELETE FROM one_time_code");
+  m_database.Execute("INSERT INTO one_time_code VALUES(?, ?)", code.text, code.issued);
+  transaction.Commit();
+  return code;
+}
+
+bool SettingsStore::UseCode(const CString& text) {
+  return m_database.Execute("DELETE FROM one_time_code WHERE text = ?", text) > 0;
 }

@@ -24,7 +24,20 @@ struct Setting {
 
 inline constexpr Setting kWorkModeSetting = {"work-mode", 0, 0, 2};
 inline constexpr Setting kIdleLockSetting = {"idle-lock-minutes", 10, 0, 24 * 60};
-inline constexpr const Setting* kSettings[] = {&kWorkModeSetting, &kIdleLockSetting};
+// Off until an administrator turns it on: anyone at the console can display the code.
+inline constexpr Setting kOtpSignInSetting = {"otp-sign-in", 0, 0, 1};
+inline constexpr const Setting* kSettings[] = {&kWorkModeSetting, &kIdleLockSetting,
+                                               &kOtpSignInSetting};
+
+// The host has at most one at a time.
+struct OneTimeCode {
+  CString text;
+  int64_t issued;  // Seconds since 1970, UTC.
+
+  static constexpr int64_t kLifeSeconds = 24 * 60 * 60;
+  // A clock that was set back does not lengthen its life.
+  bool IsFresh(int64_t now) const { return now >= issued && now - issued < kLifeSeconds; }
+};
 
 // The keys under which the secure USB drive and the classes of devices keep their states.
 inline constexpr wchar_t kSecureDriveKey[] = L"*secure-drive";
@@ -53,6 +66,13 @@ class SettingsStore {
   std::map<CString, int> GetDeviceStates();
   // All of them or none.
   void SetDeviceStates(const std::map<CString, int>& states);
+
+  // The code that the host holds, however old.
+  std::optional<OneTimeCode> GetCode();
+  // The same while that is fresh, else a new one in its place.
+  OneTimeCode IssueCode(int64_t now);
+  // True for only one caller, and only when `text` is the code that the host holds.
+  bool UseCode(const CString& text);
 
  private:
   Database m_database;

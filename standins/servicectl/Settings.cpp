@@ -34,7 +34,9 @@ void PrintDevices(const Arguments&) {
 
 const Command kSet(
     L"set", L"SETTING NUMBER",
-    L"Changes work-mode (0 alarm only, 1 off, 2 protect) or idle-lock-minutes (0 never).", Set);
+    L"Changes work-mode (0 alarm only, 1 off, 2 protect), idle-lock-minutes (0 never) or\r\n"
+    L"    otp-sign-in (1 lets anyone at the console sign in with the one-time password).",
+    Set);
 const Command kShow(L"settings", L"", L"Prints every setting.", PrintSettings);
 const Command kDevices(L"devices", L"",
                        L"Prints the allowed devices: 2 read-only, 3 read-write, 4 in use.",

@@ -1,0 +1,208 @@
+// The one top-level window: tabs and pages, the lock, the console's commands and the icon in the
+// notification area. UI thread. Each subject below has a source file of its own.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "host/FamilyPrograms.h"
+#include "host/Messages.h"
+#include "mainwnd/FCTrayIcon.h"
+#include "mainwnd/LoginDlg.h"
+#include "mainwnd/ServiceWatcher.h"
+#include "sdk/ConfigPage.h"
+#include "sdk/Installation.h"
+#include "sdk/LocalDataMgr.h"
+#include "ui/MainWindow.h"
+#include "ui/engine/UiThread.h"
+
+enum PageType : int { kWhiteListPage, kAlarmPage, kLogPage, kConfigPage, kVirusPage, kPageCount };
+
+// The two low bits mark a window whose content is the engine's.
+using CMainDlgTraits =
+    CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | 0xC000,
+               0>;
+
+class CMainDlg final : public CPlexaEventSink,
+                       public CWindowImpl<CMainDlg, CMainDlgTraits>,
+                       public CMessageFilter,
+                       public CIdleHandler,
+                       public FCTrayIcon,
+                       public IMainWindow {
+ public:
+  DECLARE_WND_CLASS_EX(kMainWindowClass, CS_DBLCLKS, COLOR_WINDOW)
+
+  ~CMainDlg() override;
+
+  BEGIN_MSG_MAP(CMainDlg)
+    MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
+    MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    MESSAGE_HANDLER(WM_CLOSE, OnClose)
+    MESSAGE_HANDLER(UM_SCAN_PROGRESS, OnScanProgress)
+    MESSAGE_HANDLER(UM_SCAN_CANCELLED, OnScanEnded)
+    MESSAGE_HANDLER(UM_OPEN_WHITELIST_MANAGE, OnOpenWhiteListManage)
+    MESSAGE_HANDLER(UM_OPEN_MAIN_PANEL, OnOpenMainPanel)
+    MESSAGE_HANDLER(UM_SHOW_MAIN, OnShowMain)
+    MESSAGE_HANDLER(UM_SCAN_TASK, OnStartServerScan)
+    MESSAGE_HANDLER(UM_CANCEL_SCAN_TASK, OnCancelServerScan)
+    MESSAGE_HANDLER(UM_VIRUS_SCAN_TASK, OnVirusScanTask)
+    MESSAGE_HANDLER(UM_CANCEL_VIRUS_SCAN_TASK, OnCancelVirusScanTask)
+    MESSAGE_HANDLER(UM_WHITELIST_COUNT_CHANGED, OnUpdateWhiteListCount)
+    MESSAGE_HANDLER(UM_OPEN_SETTING, OnOpenSetting)
+    MESSAGE_HANDLER(GetTrayExitMessage(), OnClose)
+    MESSAGE_HANDLER(GetWorkModeMessage(), OnWorkModeChanged)
+    MESSAGE_HANDLER(UM_WORK_MODE_CHANGED, OnWorkModeChanged)
+    MESSAGE_HANDLER(UM_USER_CHANGED, OnUpdateLoginUser)
+  END_MSG_MAP()
+
+  // IMainWindow
+  HWND GetHwnd() const override { return m_hWnd; }
+  void AddChildWnd(HWND window) override { m_setChildWnd.insert(window); }
+  void RemoveChildWnd(HWND window) override;
+  bool IsLockOverlayVisible() const override { return m_bLocked; }
+  bool CanQuitProcess() const override;
+  bool IsScanning() const override { return m_bScanning; }
+  void SetScanning(bool scanning) override { m_bScanning = scanning; }
+  bool IsTrayShown() const override { return m_bTrayShown; }
+  bool IsTrayProgress() const override { return m_bTrayProgress; }
+  CComPtr<IplexaTheme> GetCheckedStyle() const override { return m_pGreenStyle; }
+  CComPtr<IplexaTheme> GetUncheckedStyle() const override { return m_pGreyStyle; }
+  bool WarnIfServerScanning() override;
+  bool LockSharedFileMap() override;
+  void UnlockSharedFileMap() override;
+  ScanningTaskShare* GetScanningInfo() override;
+
+  // Null without its library.
+  ILocalDataMgr* GetLocalDataMgr() const { return m_pLocalDataMgr.get(); }
+
+  // Null while there is no content.
+  IplexaContainer* GetRootElement() const { return m_content.root; }
+
+  void PostOpenWhiteListManage() { PostMessageW(m_hWnd, UM_OPEN_WHITELIST_MANAGE, 0, 0); }
+
+  // Locks the window when the mouse has rested for as long as the host's settings allow.
+  void CheckIdleLock();
+
+  // For the sign-in dialog, once somebody has signed in.
+  void Unlock();
+
+  // Whether a notice may pop up: not over the lock, and not over the family's intrusion prompt.
+  bool CanPopup() const;
+
+  // Does what the process's command line asks for, unless the window is visible already.
+  void ApplyStartupCommandLine();
+
+ private:
+  struct DataMgrCloser {
+    void operator()(ILocalDataMgr* manager) const { manager->Uninit(); }
+  };
+
+  // MainDlg.cpp: from creation to exit.
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnClose(UINT message, WPARAM, LPARAM, BOOL&);
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
+  BOOL PreTranslateMessage(MSG* message) override { return IsDialogMessageW(m_hWnd, message); }
+  BOOL OnIdle() override { return FALSE; }
+  UINT OnElementEvent(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender) override;
+  UINT OnElementClick(int id, IDispatch*) override;
+  bool BuildUI();
+  bool LoadResources(const CString& layout);
+  bool InitElements();
+  void LoadLocalDataMgr();
+  void SetTitle();
+  bool ConfirmExit();
+  void QuitApp(int exitCode);
+  void SendToChildWindows(UINT message, LPARAM lParam);
+  void SendLoginTimeout();
+  static void CloseSettingCenter();
+
+  // MainDlgPages.cpp
+  bool InitTabs();
+  void RemoveVirusTab();
+  bool OnTabClick(int id);
+  std::shared_ptr<IConfigPage> CreatePageByType(PageType type);
+  void ShowPage(PageType type, BOOL force);
+  void HideOtherPages(PageType type);
+  void SwitchToPage(PageType type);
+  void ReshowCurrentPage();
+
+  // The page as that class; null when it has not been made, or is of another.
+  template <class Page = IConfigPage>
+  Page* FindPage(PageType type) const {
+    const auto found = m_mapPages.find(type);
+    return found == m_mapPages.end() ? nullptr : dynamic_cast<Page*>(found->second.get());
+  }
+
+  // MainDlgIdleLock.cpp
+  LRESULT OnShowMain(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnUpdateLoginUser(UINT, WPARAM, LPARAM, BOOL&);
+  static bool IsSignedIn();
+  ILogonUser* RefreshLogonUser();
+  void SetLocked(bool locked);
+  bool LockForIdle();
+  bool ShowLoginIfNeeded();
+  bool OpenLoginDialog();
+
+  // MainDlgCommands.cpp: from a second process, the console or the services.
+  static UINT GetWorkModeMessage();
+  LRESULT OnOpenMainPanel(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnOpenWhiteListManage(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnOpenSetting(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnStartServerScan(UINT, WPARAM taskId, LPARAM, BOOL&);
+  LRESULT OnCancelServerScan(UINT, WPARAM taskId, LPARAM, BOOL&);
+  LRESULT OnUpdateWhiteListCount(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnVirusScanTask(UINT, WPARAM taskId, LPARAM, BOOL&);
+  LRESULT OnCancelVirusScanTask(UINT, WPARAM taskId, LPARAM, BOOL&);
+  LRESULT OnWorkModeChanged(UINT, WPARAM, LPARAM, BOOL&);
+  bool BringForward();
+  void SendVirusTask(int action, int taskId);
+  void CheckSvrScanning();
+
+  // MainDlgScanTask.cpp
+  void InitSharedInfo();
+
+  // MainDlgTray.cpp
+  LRESULT OnSysCommand(UINT, WPARAM command, LPARAM lParam, BOOL&);
+  LRESULT OnScanProgress(UINT, WPARAM percent, LPARAM fileCount, BOOL&);
+  LRESULT OnScanEnded(UINT, WPARAM outcome, LPARAM, BOOL&);
+  void OnLButtonDown() override;
+  void EnterTray();
+  void RemoveTrayIcon();
+  void ShowProgressBalloon();
+
+  std::set<HWND> m_setChildWnd;
+  ServiceWatcher m_watcher;
+  UniqueHandle m_hShareMapping;
+  UniqueView m_pScanningInfo;
+  UniqueHandle m_hLockShareFileMap;
+  CString m_strTitle;
+
+  PlexaWindowContent m_content;
+  CComPtr<IplexaTheme> m_pGreenStyle;
+  CComPtr<IplexaTheme> m_pGreyStyle;
+  CComPtr<IplexaElement> m_pLockOverlay;
+  std::array<CComPtr<IplexaElement>, kPageCount> m_tabs;
+  std::array<CComPtr<IplexaContainer>, kPageCount> m_containers;
+  CAtlAdviser m_adviser;
+
+  // These go with the object, not with its window: an exit may come while a page is still inside
+  // a message box or a folder picker. The pages go first and the library last.
+  UniqueModule m_hLocalDataMgr;
+  std::unique_ptr<ILocalDataMgr, DataMgrCloser> m_pLocalDataMgr;
+  std::map<PageType, std::shared_ptr<IConfigPage>> m_mapPages;
+
+  bool m_bLocked = true;  // Holds even when the layout has no overlay to show for it.
+  bool m_bClosing = false;
+  bool m_bScanning = false;
+  bool m_bWasBusy = false;
+  bool m_bTrayShown = false;
+  bool m_bTrayProgress = false;
+  int m_scanPercent = 0;
+  int m_scanFileCount = 0;
+  UiTimer m_checkTimer;
+  UiTimer m_trayTimer;
+  CLoginDlg m_loginDlg{this};
+};
