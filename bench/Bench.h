@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,19 @@ double MeasureMs(int runs, Work&& work) {
   }
   std::ranges::sort(times);
   return times[times.size() / 2];
+}
+
+// The working set of this process, now and at its largest so far.
+struct MemoryMb {
+  double current;
+  double peak;
+};
+
+inline MemoryMb GetMemoryMb() {
+  constexpr double kMegabyte = 1 << 20;
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return {counters.WorkingSetSize / kMegabyte, counters.PeakWorkingSetSize / kMegabyte};
 }
 
 // `measured` divided by `reference` is to be at most `bound`.

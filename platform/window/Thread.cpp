@@ -32,7 +32,8 @@ UniqueHandle StartThread(Work work, DWORD* threadId) {
 bool WaitAnsweringSentMessages(HANDLE object, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (DWORD left = timeoutMs;;) {
-    const DWORD result = MsgWaitForMultipleObjects(1, &object, FALSE, left, QS_SENDMESSAGE);
+    const DWORD result =
+        MsgWaitForMultipleObjectsEx(1, &object, left, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
     if (result != WAIT_OBJECT_0 + 1) return result == WAIT_OBJECT_0;
 
     MSG message;

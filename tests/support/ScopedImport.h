@@ -12,7 +12,11 @@
 template <class Function>
 class ScopedImport {
  public:
-  ScopedImport(Function* original, Function* substitute) : m_original(original) {
+  // For the substitute to call: a call by the function's name would come back to it.
+  static inline Function* real = nullptr;
+
+  ScopedImport(Function* original, Function* substitute) {
+    real = original;
     auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
     const auto* const headers = reinterpret_cast<IMAGE_NT_HEADERS*>(
         base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
@@ -32,10 +36,9 @@ class ScopedImport {
   ScopedImport(const ScopedImport&) = delete;
   ScopedImport& operator=(const ScopedImport&) = delete;
   ~ScopedImport() {
-    if (m_slot) *m_slot = m_original;
+    if (m_slot) *m_slot = real;
   }
 
  private:
-  Function* m_original;
   Function** m_slot = nullptr;
 };

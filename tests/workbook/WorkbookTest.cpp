@@ -102,12 +102,12 @@ TEST(Workbook, LargeFiles) {
   }
 }
 
-auto* const g_realWriteFile = &WriteFile;
 int g_writesLeft = 0;
 
 BOOL WINAPI WriteUntilDiskIsFull(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written,
                                  OVERLAPPED* overlapped) {
-  return g_writesLeft-- != 0 && g_realWriteFile(file, bytes, size, written, overlapped);
+  return g_writesLeft-- != 0 &&
+         ScopedImport<decltype(WriteFile)>::real(file, bytes, size, written, overlapped);
 }
 
 TEST(Workbook, FailedSaveLeavesTheFolderAsItWas) {
@@ -124,7 +124,7 @@ TEST(Workbook, FailedSaveLeavesTheFolderAsItWas) {
   }
   for (int failingWrite = 0; failingWrite < 4; ++failingWrite) {
     g_writesLeft = failingWrite;
-    const ScopedImport fullDisk(g_realWriteFile, &WriteUntilDiskIsFull);
+    const ScopedImport fullDisk(&WriteFile, &WriteUntilDiskIsFull);
     EXPECT_FALSE(book.Save(path));
   }
 
