@@ -1,6 +1,7 @@
 #include "platform/window/File.h"
 #include "platform/window/Registry.h"
 #include "sdk/Installation.h"
+#include "sdk/LeakLogFormat.h"
 #include "standins/servicectl/Accounts.h"
 #include "standins/servicectl/Command.h"
 #include "standins/trust/Manifest.h"
@@ -19,6 +20,8 @@ void Install(const Arguments&) {
     Register(CString(kAppPathsKey) + program, L"Path", folder);
   }
   Register(kProductKey, L"default_title", kProductTitle);
+  // The interface can watch for the first record of the vulnerability log only if this exists.
+  CreateDirectoryW(CombinePath(folder, LeakLogFormat::kFolder), nullptr);
 
   Require(WriteManifest(CombinePath(folder, kManifestName), GetParentPath(GetParentPath(folder))),
           L"cannot write the list of trusted files");
