@@ -3,6 +3,7 @@
 #include "host/Paths.h"
 #include "host/SignInState.h"
 #include "host/loader/TrustedLoader.h"
+#include "logs/RealTimeAlarmPage.h"
 #include "mainwnd/MainDlg.h"
 #include "ui/UiSession.h"
 #include "ui/engine/UiEngineContext.h"
@@ -73,6 +74,10 @@ std::shared_ptr<IConfigPage> CMainDlg::CreatePageByType(PageType type) {
   IplexaContainer* container = m_containers[type];
   ILocalDataMgr* dataMgr = GetLocalDataMgr();
   switch (type) {
+    case kAlarmPage:
+      return std::make_shared<CRealTimeAlarmPage>(this, container, dataMgr, LogViewKind::kAlarms);
+    case kLogPage:
+      return std::make_shared<CRealTimeAlarmPage>(this, container, dataMgr, LogViewKind::kLogs);
     case kVirusPage:
       return std::shared_ptr<IConfigPage>(CreateVirusPage(container, dataMgr));
     default:

@@ -45,7 +45,8 @@ TEST(Rows, EachSourceReadsItsKeys) {
        {{L"7", L"1", L"2", L"s", L"t", L"r", L"0", L"4"}}},
       // clang-format on
   };
-  for (const auto& [format, record, row] : cases) EXPECT_EQ(Format(format, record), row);
+  for (const auto& [format, record, row] : cases)
+    EXPECT_EQ(Format(format, record), row);
 }
 
 TEST(Rows, AValueOfAnyLengthIsShown) {
@@ -55,8 +56,9 @@ TEST(Rows, AValueOfAnyLengthIsShown) {
 
 TEST(Rows, RolesAreNamedWithOrWithoutTheDeviceRight) {
   const std::pair<TarnData::Value, const wchar_t*> cases[] = {
-      {-1, L"临时管理员"}, {1, L"审计管理员"}, {3, L"账号管理员"}, {15, L"系统管理员"}, {31, L"系统管理员"},
-      {0, L"未知角色"},    {7, L"未知角色"},   {16, L"未知角色"},  {"unreadable", L"未知角色"}};
+      {-1, L"临时管理员"}, {1, L"审计管理员"},  {3, L"账号管理员"},
+      {15, L"系统管理员"}, {31, L"系统管理员"}, {0, L"未知角色"},
+      {7, L"未知角色"},    {16, L"未知角色"},   {"unreadable", L"未知角色"}};
   for (const auto& [role, name] : cases) {
     EXPECT_EQ(Format(kLogUserInfo.format, {{"role", role}})->at(3), CString(name));
   }
@@ -79,9 +81,9 @@ TEST(Rows, DetailsShowWhatTheRecordHas) {
 TEST(Rows, OnlyWebAddressesAreLinks) {
   EXPECT_EQ(ToWebAddress(L"HTTPS://example.com/a?b=1&c"), L"HTTPS://example.com/a?b=1&c");
   EXPECT_EQ(ToWebAddress(L"http://a/\" --run b"), L"http://a/%22%20--run%20b");
-  for (const wchar_t* url :
-       {L"", L"http://", L"C:\\Windows\\notepad.exe", L"file:///C:/a.exe", L"\\\\host\\share\\a.exe",
-        L"ms-msdt:/id http://a", L" http://a", L"httpx://a", L"http://a\tb", L"example.com"}) {
+  for (const wchar_t* url : {L"", L"http://", L"C:\\Windows\\notepad.exe", L"file:///C:/a.exe",
+                             L"\\\\host\\share\\a.exe", L"ms-msdt:/id http://a", L" http://a",
+                             L"httpx://a", L"http://a\tb", L"example.com"}) {
     EXPECT_FALSE(ToWebAddress(url)) << CString(url);
   }
 }
