@@ -7,6 +7,7 @@
 #include "host/log/Records.h"
 #include "host/system/Process.h"
 #include "host/system/Shell.h"
+#include "logs/leak/PageLogBlock.h"
 #include "sdk/FamilyLibraries.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
@@ -144,6 +145,7 @@ LRESULT CMainDlg::OnClose(UINT message, WPARAM, LPARAM, BOOL&) {
   // The tray's exit may have come while the question was up.
   if (std::exchange(m_bClosing, true)) return 0;
 
+  CPageLogBlock::GetInstance().Stop();
   for (const auto& [type, page] : std::map(m_mapPages))
     page->OnExit(forced);
   SendToChildWindows(forced ? UM_CLOSE_CHILD : WM_CLOSE, 0);

@@ -56,6 +56,7 @@ class CMainDlg final : public CPlexaEventSink,
     MESSAGE_HANDLER(GetWorkModeMessage(), OnWorkModeChanged)
     MESSAGE_HANDLER(UM_WORK_MODE_CHANGED, OnWorkModeChanged)
     MESSAGE_HANDLER(UM_USER_CHANGED, OnUpdateLoginUser)
+    MESSAGE_HANDLER(UM_LEAK_LOG_CHANGED, OnLeakLogChanged)
   END_MSG_MAP()
 
   // IMainWindow
@@ -157,6 +158,7 @@ class CMainDlg final : public CPlexaEventSink,
   LRESULT OnVirusScanTask(UINT, WPARAM taskId, LPARAM, BOOL&);
   LRESULT OnCancelVirusScanTask(UINT, WPARAM taskId, LPARAM, BOOL&);
   LRESULT OnWorkModeChanged(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnLeakLogChanged(UINT, WPARAM reason, LPARAM, BOOL&);
   bool BringForward();
   void SendVirusTask(int action, int taskId);
   void CheckSvrScanning();

@@ -3,6 +3,8 @@
 #include "host/Switches.h"
 #include "host/log/MyLog.h"
 #include "host/text/CommandParser.h"
+#include "logs/RealTimeAlarmPage.h"
+#include "logs/leak/PageLogBlock.h"
 #include "mainwnd/MainDlg.h"
 
 // False while it is locked.
@@ -69,6 +71,19 @@ UINT CMainDlg::GetWorkModeMessage() {
 
 LRESULT CMainDlg::OnWorkModeChanged(UINT, WPARAM, LPARAM, BOOL&) {
   if (IConfigPage* page = FindPage(kWhiteListPage)) page->OnConfigChanged();
+  return 0;
+}
+
+// The log view is not refreshed by itself; it gets only the answers to its own requests.
+LRESULT CMainDlg::OnLeakLogChanged(UINT, WPARAM reason, LPARAM, BOOL&) {
+  CRealTimeAlarmPage* page = nullptr;
+  if (IsElementVisible(m_containers[kAlarmPage])) {
+    page = FindPage<CRealTimeAlarmPage>(kAlarmPage);
+  } else if (IsElementVisible(m_containers[kLogPage]) && reason != kLeakFileChanged) {
+    page = FindPage<CRealTimeAlarmPage>(kLogPage);
+  }
+  if (page) page->RefreshLeakLog();
+  CPageLogBlock::GetInstance().ClearResults();
   return 0;
 }
 

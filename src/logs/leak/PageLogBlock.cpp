@@ -11,10 +11,6 @@
 
 namespace {
 
-// The wParam of UM_LEAK_LOG_CHANGED.
-constexpr WPARAM kRequestAnswered = 0;
-constexpr WPARAM kFileChanged = 1;
-
 constexpr DWORD kStopTimeoutMs = 2000;
 
 // A change is often reported while its writer still has the file open.
@@ -91,11 +87,11 @@ void CPageLogBlock::WatchFolder() {
     if (signalled == kRequest) {
       const Work work = TakeRequest();
       if (work.forAlarms) watch.Start();  // The folder may have appeared since.
-      Run(work, kRequestAnswered);
+      Run(work, kLeakRequestAnswered);
     } else if (signalled != kChange) {
       return;
     } else if (watch.TakeChanges() && BeginRefresh()) {
-      Run({LEAK_REFRESH_NUMBER, true}, kFileChanged);
+      Run({LEAK_REFRESH_NUMBER, true}, kLeakFileChanged);
     }
   }
 }

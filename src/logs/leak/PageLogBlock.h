@@ -9,6 +9,10 @@
 // Takes the place of a request's number for the work that follows a change of the file.
 constexpr DWORD LEAK_REFRESH_NUMBER = 0xFFFFFFFF;
 
+// The wParam of UM_LEAK_LOG_CHANGED.
+constexpr WPARAM kLeakRequestAnswered = 0;
+constexpr WPARAM kLeakFileChanged = 1;
+
 // The feed of the vulnerability log. Its worker reads the file for each request, and on each change
 // of the file while the newest request is the alarm view's. It then sends UM_LEAK_LOG_CHANGED and
 // waits, so the results stay in place while the message is handled. The rest is for the UI thread.

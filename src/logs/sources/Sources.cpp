@@ -1,6 +1,7 @@
 #include "logs/sources/Sources.h"
 
 #include "host/system/OSVersionCheck.h"
+#include "logs/leak/LeakSources.h"
 #include "logs/sources/AlarmDevice.h"
 #include "logs/sources/AlarmWhite.h"
 #include "logs/sources/TableSources.h"
@@ -10,6 +11,7 @@ namespace {
 constexpr const wchar_t* kAlways = nullptr;
 constexpr wchar_t kDeviceModule[] = L"vorsk_usb_base";
 constexpr wchar_t kFileAuditModule[] = L"collector_explorer_op";
+constexpr wchar_t kLeakModule[] = L"Zirodor_uvoved";
 constexpr wchar_t kNetworkModule[] = L"network_audit";
 constexpr wchar_t kHardeningModule[] = L"security_reinforcement";
 
@@ -27,12 +29,14 @@ struct Tab {
 constexpr Tab kTabs[] = {
     {LogViewKind::kAlarms, Make<CAlarmWhite>, kAlways},
     {LogViewKind::kAlarms, Make<CAlarmDevice>, kDeviceModule},
+    {LogViewKind::kAlarms, Make<CAlarmLeak>, kLeakModule},
     {LogViewKind::kAlarms, Make<CAlarmNetDefense>, kNetworkModule},
     {LogViewKind::kAlarms, Make<CAlarmHostHarden>, kHardeningModule},
     {LogViewKind::kLogs, Make<CLogWhite>, kAlways},
     {LogViewKind::kLogs, Make<CLogUser>, kAlways},
     {LogViewKind::kLogs, Make<CLogFileAudit>, kFileAuditModule},
     {LogViewKind::kLogs, Make<CLogDevice>, kDeviceModule},
+    {LogViewKind::kLogs, Make<CLogLeak>, kLeakModule},
     {LogViewKind::kLogs, Make<CLogNetDefense>, kNetworkModule},
     {LogViewKind::kLogs, Make<CLogHostHarden>, kHardeningModule},
     {LogViewKind::kLogs, Make<CLogVirus>, kAlways},
