@@ -7,12 +7,14 @@
 // Work that was accepted ends with exactly one OnScanEnd or OnEnumEnd, unless it is stopped; its
 // state bit is clear by then. Work that was refused calls nothing back.
 //
-// Stopping. After Stop, Uninit or an operation that "stops a delivery" has returned, that work
-// begins no callback, not even its end, and its handler may be destroyed. The operation waits for
-// a callback that is under way, and meanwhile delivers the messages sent to the calling thread, so
-// a handler that is sending to the UI thread gets through. Should that send be held up further
-// down the caller's own stack, the wait gives up after a few seconds: so a handler does not touch
-// its object once a send has returned. What a handler has *posted* may of course still be queued.
+// Stopping. Work that was stopped begins no further callback, not even its end. One may be under
+// way, though, and waiting for the very thread that stops it, so no wait for it is endless:
+//  - Stop and Uninit wait for a few seconds at most, answering sent messages. Afterwards a handler
+//    may be destroyed, provided that it does not touch its object once a send has returned. To be
+//    spared the wait, shut the UI thread's dispatcher down first.
+//  - An operation that only "stops a delivery" waits for a moment, and its handler has to live on.
+// Either way, what the handler has already sent or posted may still be in the UI thread's queue:
+// end the lifetime that it was sent with after stopping.
 //
 // Marks. Every entry of a list has a mark, 0 or 1, that is 1 at first and is not stored. The
 // dialog keeps an invert flag, and an entry is "checked" when mark XOR invert is 1. `which` counts
@@ -126,7 +128,7 @@ struct ICSFileHandler {
   virtual void OnEnumEnd() = 0;
 };
 
-// Arguments are copied; handlers are borrowed until their work has ended or was stopped. Asking
+// Arguments are copied; handlers are borrowed until their work has ended, or until Stop. Asking
 // for a page stops the delivery of the same list's previous page. The library and the imported
 // list count as one list for that.
 struct ILocalDataMgr {

@@ -33,12 +33,12 @@ void DataManager::Uninit() {
 }
 
 void DataManager::Stop() {
-  StopLanes(kAllLanes);
+  // A message that is delivered during the wait might call Uninit.
+  CatchAll([&, self = weak_from_this().lock()] { m_jobs.StopAll(); });
 }
 
 void DataManager::StopLanes(unsigned lanes) {
-  // A message that is delivered during the wait might call Uninit.
-  CatchAll([&, self = weak_from_this().lock()] { m_jobs.Stop(lanes); });
+  CatchAll([&] { m_jobs.StopDeliveries(lanes); });
 }
 
 DWORD DataManager::GetTaskState() {
@@ -107,7 +107,7 @@ int DataManager::Deliver(Lane lane, ICSFileHandler* handler, Page page, const Ma
     job.Finish();
     if (!job.IsStopped()) handler->OnEnumEnd();
   };
-  m_jobs.MakeRoom(lane);
+  StopLanes(lane);
   const DWORD state = lane == kLibraryLane ? kTaskShowList : 0;
   return m_jobs.Start(lane, state, deliver) ? kTaskAccepted : kTaskRefused;
 }

@@ -13,6 +13,7 @@ namespace {
 // A stopped thread needs a few milliseconds. One that takes this long is waiting for a dead disk,
 // or for the very thread that is stopping it.
 constexpr DWORD kStopWaitMs = 3000;
+constexpr DWORD kMomentMs = 50;
 
 }  // namespace
 
@@ -89,31 +90,32 @@ bool Jobs::Cancel(DWORD state) {
   return false;
 }
 
-void Jobs::Stop(unsigned lanes) {
-  StopIf([&](const Job& job) { return (job.m_lane & lanes) != 0; });
-}
-
-void Jobs::MakeRoom(Lane lane) {
-  StopIf([&](const Job& job) { return job.m_lane == lane && job.IsActive(); });
-}
-
-void Jobs::StopIf(const std::function<bool(const Job&)>& matches) {
-  std::vector<std::shared_ptr<Job>> stopped;
-  {
-    const std::scoped_lock lock(m_lock);
-    for (const auto& job : m_jobs) {
-      if (!matches(*job)) continue;
-      job->m_isStopped = true;
-      stopped.push_back(job);
-    }
-  }
-  for (const auto& job : stopped) {
-    if (job->m_threadId == GetCurrentThreadId()) continue;
+void Jobs::StopAll() {
+  for (const auto& job : SignalStop(~0u)) {
     WaitAnsweringSentMessages(job->m_hThread.get(), kStopWaitMs);
     // Nobody need wait for this one a second time.
     const std::scoped_lock lock(m_lock);
     std::erase(m_jobs, job);
   }
+}
+
+void Jobs::StopDeliveries(unsigned lanes) {
+  for (const auto& job : SignalStop(lanes)) {
+    // The last callback of a finished job may be what the caller is answering.
+    if (job->m_phase != Job::Phase::Finished) WaitForSingleObject(job->m_hThread.get(), kMomentMs);
+  }
+}
+
+// Answers those that are worth waiting for.
+std::vector<std::shared_ptr<Job>> Jobs::SignalStop(unsigned lanes) {
+  const std::scoped_lock lock(m_lock);
+  std::vector<std::shared_ptr<Job>> stopped;
+  for (const auto& job : m_jobs) {
+    if (!(job->m_lane & lanes)) continue;
+    job->m_isStopped = true;
+    if (job->m_threadId != GetCurrentThreadId()) stopped.push_back(job);
+  }
+  return stopped;
 }
 
 }  // namespace localdata

@@ -26,7 +26,6 @@ enum Lane : unsigned {
   kAppendLane = 0x4,
   kExceptionLane = 0x8,
   kTrustLane = 0x10,
-  kAllLanes = ~0u,
 };
 
 // A piece of work as its own threads see it.
@@ -69,14 +68,14 @@ class Jobs {
   // Stops the active job with that state bit without waiting, unless it has committed.
   bool Cancel(DWORD state);
 
-  // Stops the jobs of these lanes and waits for their threads.
-  void Stop(unsigned lanes);
+  // Stops every job and waits for its thread.
+  void StopAll();
 
-  // Like Stop, but lets a job that has reached its last callback be: that may be the caller.
-  void MakeRoom(Lane lane);
+  // Stops the jobs of these lanes, and gives those that are active a moment to leave their handler.
+  void StopDeliveries(unsigned lanes);
 
  private:
-  void StopIf(const std::function<bool(const Job&)>& matches);
+  std::vector<std::shared_ptr<Job>> SignalStop(unsigned lanes);
 
   CCriticalSection m_lock;
   std::vector<std::shared_ptr<Job>> m_jobs;
