@@ -1,12 +1,11 @@
 // Plays the vulnerability defence, which writes its log file.
-#include "standins/servicectl/LeakLog.h"
-
 #include <ctime>
 
 #include "platform/window/File.h"
 #include "sdk/LeakLogFormat.h"
 #include "standins/common/Standin.h"
 #include "standins/servicectl/Command.h"
+#include "standins/servicectl/Sample.h"
 
 using namespace LeakLogFormat;
 
@@ -101,10 +100,8 @@ const Command kAttack(
     L"Appends a blocked attack to the vulnerability log, or COUNT of them, a second apart.",
     AddAttacks);
 
-}  // namespace
-
 // The addresses are those reserved for documentation.
-void AddSampleLeakRecords() {
+void AddSample() {
   constexpr int kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
   const Attack sharing{L"192.0.2.10", L"445", L"198.51.100.23", L"49152", L"示例：文件共享漏洞"};
   const Attack desktop{L"192.0.2.10", L"3389", L"203.0.113.7", L"50210", L"示例：远程桌面漏洞"};
@@ -113,3 +110,7 @@ void AddSampleLeakRecords() {
          MakeRecord(desktop, 2 * kHour) + MakeRecord(sharing, 40 * kMinute) +
          MakeRecord(sharing, 5 * kMinute));
 }
+
+const Sample kSample(AddSample);
+
+}  // namespace

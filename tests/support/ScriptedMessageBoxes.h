@@ -7,7 +7,7 @@
 #include "ui/engine/Plexa.h"
 
 // Takes the place of the engine's message boxes for a scope: keeps their texts and answers at once.
-class ScriptedMessageBoxes final : IPlexaUIProxy, IPlexaMessageBox {
+class ScriptedMessageBoxes final : public IPlexaUIProxy, public IPlexaMessageBox {
  public:
   ScriptedMessageBoxes() : m_pReal(std::exchange(g_pPlexaUIProxy, this)) {}
   ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
