@@ -6,6 +6,7 @@
 #include "logs/RealTimeAlarmPage.h"
 #include "logs/leak/PageLogBlock.h"
 #include "mainwnd/MainDlg.h"
+#include "whitelist/ProgramWhiteListPage.h"
 
 // False while it is locked.
 bool CMainDlg::BringForward() {
@@ -35,15 +36,23 @@ LRESULT CMainDlg::OnOpenSetting(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT CMainDlg::OnStartServerScan(UINT, WPARAM taskId, LPARAM, BOOL&) {
   LogTrace(L"receive server scan command, taskid : %d....", static_cast<int>(taskId));
+  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) {
+    LogTrace(L"CMainDlg::OnStartServerScan StartFullScan()....");
+    page->StartFullScan(static_cast<int>(taskId), false);
+  }
   return 0;
 }
 
 LRESULT CMainDlg::OnCancelServerScan(UINT, WPARAM taskId, LPARAM, BOOL&) {
   LogTrace(L"receive cancel server scan command, taskid : %d....", static_cast<int>(taskId));
+  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) {
+    page->CancelScanTask(static_cast<int>(taskId));
+  }
   return 0;
 }
 
 LRESULT CMainDlg::OnUpdateWhiteListCount(UINT, WPARAM, LPARAM, BOOL&) {
+  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) page->RefreshScanInfo();
   return 0;
 }
 
@@ -92,7 +101,11 @@ void CMainDlg::CheckSvrScanning() {
   const CString commandLine = GetCommandLineW();
   if (commandLine.FindNoCase(kScanTaskSwitch) >= 0) {
     LogTrace(L"CMainDlg::CheckSvrScanning() receive server scan cmd......");
-    LogTrace(L"未找到白名单扫描页面，控制台下发的白名单扫描任务执行失败.....");
+    if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) {
+      page->StartFullScan(ParseIntAfterKey(commandLine, kScanTaskIdKey), false);
+    } else {
+      LogTrace(L"未找到白名单扫描页面，控制台下发的白名单扫描任务执行失败.....");
+    }
   } else if (commandLine.FindNoCase(CString(kVirusTaskSwitch) + L"=") >= 0) {
     LogTrace(L"CMainDlg::CheckSvrScanning() receive server virus scan cmd......");
     ShowPage(kVirusPage, TRUE);

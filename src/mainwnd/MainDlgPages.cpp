@@ -7,6 +7,8 @@
 #include "mainwnd/MainDlg.h"
 #include "ui/UiSession.h"
 #include "ui/engine/UiEngineContext.h"
+#include "whitelist/ConfigManagementPage.h"
+#include "whitelist/ProgramWhiteListPage.h"
 
 namespace {
 
@@ -74,10 +76,14 @@ std::shared_ptr<IConfigPage> CMainDlg::CreatePageByType(PageType type) {
   IplexaContainer* container = m_containers[type];
   ILocalDataMgr* dataMgr = GetLocalDataMgr();
   switch (type) {
+    case kWhiteListPage:
+      return std::make_shared<CProgramWhiteListPage>(*this, container, dataMgr);
     case kAlarmPage:
       return std::make_shared<CRealTimeAlarmPage>(this, container, dataMgr, LogViewKind::kAlarms);
     case kLogPage:
       return std::make_shared<CRealTimeAlarmPage>(this, container, dataMgr, LogViewKind::kLogs);
+    case kConfigPage:
+      return std::make_shared<CConfigManagementPage>(*this, container, dataMgr);
     case kVirusPage:
       return std::shared_ptr<IConfigPage>(CreateVirusPage(container, dataMgr));
     default:

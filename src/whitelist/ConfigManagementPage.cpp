@@ -96,7 +96,8 @@ UINT CConfigManagementPage::OnElementClick(int id, IDispatch*) {
   if (id == kLibraryTileId) {
     OpenWhiteListManager();
   } else if (tile != std::end(kTiles)) {
-    OpenSettingPanel(id == kUsbTileId && IsOwnProcessProtected() ? kProtectedUsbPanel : tile->panel);
+    OpenSettingPanel(id == kUsbTileId && IsOwnProcessProtected() ? kProtectedUsbPanel
+                                                                 : tile->panel);
   }
   return 0;
 }

@@ -51,7 +51,8 @@ void CProgramWhiteListPage::SetLogo() {
 }
 
 void CProgramWhiteListPage::SetVisible(std::initializer_list<int> ids, bool visible) {
-  for (const int id : ids) SetElementVisible(Find(id), visible);
+  for (const int id : ids)
+    SetElementVisible(Find(id), visible);
 }
 
 // Progress comes often, and mostly changes nothing.

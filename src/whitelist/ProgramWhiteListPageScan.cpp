@@ -207,7 +207,8 @@ void CProgramWhiteListPage::SetScanEndStatus(int scanStatus) {
   if (share && share->status == ScanningTaskShare::kRunning) {
     *share = {};
   } else if (lock) {
-    LogTrace(L"CProgramWhiteListPage::SetScanEndStatus() parameter error, pScanningInfo=NULL......");
+    LogTrace(
+        L"CProgramWhiteListPage::SetScanEndStatus() parameter error, pScanningInfo=NULL......");
   }
 }
 

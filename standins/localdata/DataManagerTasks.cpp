@@ -99,7 +99,7 @@ int DataManager::ScanFolder(Task& task, const CString& folder) {
   request.roots = {folder};
   request.onProgram = [&](Entry program) { found.push_back(std::move(program)); };
   Scan(task, std::move(request));
-  std::ranges::sort(found, {}, &Entry::path);
+  std::ranges::sort(found, {}, [](const Entry& entry) { return entry.path.View(); });
 
   const std::scoped_lock lock(m_lock);
   task.job.Commit();
