@@ -10,7 +10,7 @@
 namespace localdata {
 
 // Owns itself until Uninit; each of its threads keeps it alive for as long as it runs.
-class DataManager final : public ILocalDataMgr4, public std::enable_shared_from_this<DataManager> {
+class DataManager : public ILocalDataMgr4, public std::enable_shared_from_this<DataManager> {
  public:
   static DataManager* Create();
 

@@ -93,6 +93,7 @@ bool Jobs::Cancel(DWORD state) {
 void Jobs::StopAll() {
   for (const auto& job : SignalStop(~0u)) {
     WaitAnsweringSentMessages(job->m_hThread.get(), kStopWaitMs);
+    job->m_isAbandoned = true;
     // Nobody need wait for this one a second time.
     const std::scoped_lock lock(m_lock);
     std::erase(m_jobs, job);
@@ -113,7 +114,11 @@ std::vector<std::shared_ptr<Job>> Jobs::SignalStop(unsigned lanes) {
   for (const auto& job : m_jobs) {
     if (!(job->m_lane & lanes)) continue;
     job->m_isStopped = true;
-    if (job->m_threadId != GetCurrentThreadId()) stopped.push_back(job);
+    if (job->m_threadId == GetCurrentThreadId()) {
+      job->m_isAbandoned = true;
+    } else {
+      stopped.push_back(job);
+    }
   }
   return stopped;
 }

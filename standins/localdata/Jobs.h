@@ -38,6 +38,10 @@ class Job {
   // and from then on the job cannot be cancelled.
   void Commit();
 
+  // Whether a job that has committed may report its end although it was stopped: that is so for
+  // as long as the one who stopped it is waiting.
+  bool OwesEnd() const { return m_phase == Phase::Committed && !m_isAbandoned; }
+
   // Frees the lane and clears the state bits, ahead of the last callback. False when the job was
   // cancelled first.
   bool Finish() { return m_phase.exchange(Phase::Finished) != Phase::Cancelled; }
@@ -50,6 +54,7 @@ class Job {
 
   std::atomic<Phase> m_phase = Phase::Working;
   std::atomic<bool> m_isStopped = false;
+  std::atomic<bool> m_isAbandoned = false;
   Lane m_lane = kTaskLane;
   DWORD m_state = 0;
   DWORD m_threadId = 0;

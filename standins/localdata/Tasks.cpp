@@ -35,7 +35,9 @@ void Task::Run(const std::function<int(Task&)>& work) {
     ReportStoppedException(failure.what());
     error = kTaskErrorIo;
   }
-  if (job.Finish() && IsWatched()) m_pHandler->OnScanEnd(error, count);
+  // A change that was made has to reach the audit trail, also when the program is on its way out.
+  const bool owesEnd = m_pHandler && job.OwesEnd();
+  if (job.Finish() && (owesEnd || IsWatched())) m_pHandler->OnScanEnd(error, count);
 }
 
 void Task::Report(int count, int percent) {

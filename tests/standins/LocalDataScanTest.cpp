@@ -114,7 +114,22 @@ TEST_F(LocalDataScan, AScanThatHasStoredItsResultCannotBeCancelledAndEnds) {
   EXPECT_EQ(watcher.percents.back(), 100);
 }
 
-// The handler sends every row to this thread, as the dialogs do.
+TEST_F(LocalDataScan, ATaskThatIsStoppedTooLateStillReportsItsEnd) {
+  Write({L"a.bat"});
+  std::atomic<bool> stored = false;
+  Watcher watcher;
+  watcher.onProgress = [&](int percent) {
+    if (percent < 100) return;
+    stored = true;
+    EXPECT_TRUE(WaitUntil([&] { return mgr->GetTaskState() == kTaskIdle; }));
+  };
+  StartScan(&watcher);
+  ASSERT_TRUE(WaitUntil([&] { return stored.load(); }));
+  mgr->Stop();
+  EXPECT_EQ(watcher.ends, 1);
+}
+
+// The handler sends every row to this thread.
 class RowSender : public ICSFileHandler {
  public:
   int OnFileItem(int, ICSFileItem*) override {

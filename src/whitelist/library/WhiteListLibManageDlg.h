@@ -74,7 +74,6 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSFileHandler, ICSS
   void ShowPageAgain() { ShowPage(m_pFooter->m_nCurPage - 1); }
   int OnFileItem(int index, ICSFileItem* item) override;
   void OnEnumEnd() override;
-  void AddRow(int index, ICSFileItem& item);
   void EndPage();
   LRESULT OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&);
   LRESULT OnCheckChanged(UINT, WPARAM state, LPARAM row, BOOL&);
@@ -109,7 +108,8 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSFileHandler, ICSS
   std::shared_ptr<ICtrl> m_pView;
   std::shared_ptr<CCommonList> m_pList;
   std::shared_ptr<CListFooter> m_pFooter;
-  bool m_bPageStale = false;  // A box shows a click that was refused.
+  bool m_bPageStale = false;  // To be shown again as soon as the list is not busy.
+  Lifetime m_delivery;        // Ends when a page is given up, and its queued rows with it.
 
   CString m_searchText;
   CheckMarks m_libraryMarks;

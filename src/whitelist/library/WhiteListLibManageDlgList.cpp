@@ -13,6 +13,19 @@ constexpr size_t kKey2Cell = 6;
 constexpr LRESULT kKeepBox = 0;
 constexpr LRESULT kPutBoxBack = 1;
 
+ListRow MakeRow(int index, ICSFileItem& item) {
+  auto* item3 = dynamic_cast<ICSFileItem3*>(&item);
+  const bool marked = item3 && (item3->GetFlags() & ICSFileItem3::kFlagMarked);
+  const bool trusted = item3 && item3->IsProcessTrusted();
+  return {FormatText(marked ? L"S%d" : L"%d", index),
+          item.GetFileName(),
+          item.GetExtension(),
+          item.GetFullPath(),
+          trusted ? L"true" : L"false",
+          KeyToCell(item.GetKey1()),
+          KeyToCell(item.GetKey2())};
+}
+
 }  // namespace
 
 void CWhiteListLibManageDlg::Search(const CString& text, bool fileName, bool extension,
@@ -61,6 +74,7 @@ void CWhiteListLibManageDlg::ShowFirstPage() {
 }
 
 void CWhiteListLibManageDlg::ShowPage(int page) {
+  m_delivery.Renew();
   m_bPageStale = false;
   m_pList->m_bBusy = true;
   m_pList->DeleteAllRows(TRUE);
@@ -75,33 +89,23 @@ void CWhiteListLibManageDlg::ShowPage(int page) {
   if (answer < 0) m_pList->m_bBusy = false;
 }
 
-// On the data manager's thread, which has to wait: the item is valid during this call only.
+// On the data manager's thread. The item is valid during this call only, so its texts are copied;
+// waiting for the UI thread instead would hold up whoever stops the delivery.
 int CWhiteListLibManageDlg::OnFileItem(int index, ICSFileItem* item) {
-  if (item) SendToUiThread(m_lifetime, [&] { AddRow(index, *item); });
+  if (!item) return 0;
+  PostToUiThread(m_delivery, [this, row = MakeRow(index, *item), mark = item->GetMark()] {
+    if (m_pList) m_pList->AddRow(row, FALSE, GetShownMarks().IsChecked(mark));
+  });
   return 1;
 }
 
 void CWhiteListLibManageDlg::OnEnumEnd() {
-  SendToUiThread(m_lifetime, [this] { EndPage(); });
-}
-
-void CWhiteListLibManageDlg::AddRow(int index, ICSFileItem& item) {
-  if (!m_pList) return;
-  auto* item3 = dynamic_cast<ICSFileItem3*>(&item);
-  const bool marked = item3 && (item3->GetFlags() & ICSFileItem3::kFlagMarked);
-  const bool trusted = item3 && item3->IsProcessTrusted();
-  m_pList->AddRow({FormatText(marked ? L"S%d" : L"%d", index), item.GetFileName(),
-                   item.GetExtension(), item.GetFullPath(), trusted ? L"true" : L"false",
-                   KeyToCell(item.GetKey1()), KeyToCell(item.GetKey2())},
-                  FALSE, GetShownMarks().IsChecked(item.GetMark()));
+  PostToUiThread(m_delivery, [this] { EndPage(); });
 }
 
 void CWhiteListLibManageDlg::EndPage() {
   if (!m_pList) return;
-  if (m_bPageStale) {
-    // Not from here: the delivery that is ending waits for this call.
-    return QueueToUiThread(m_lifetime.GetToken(), [this] { ShowPageAgain(); });
-  }
+  if (m_bPageStale) return ShowPageAgain();
   m_pList->m_bBusy = false;
   if (!GetShownMarks().IsInverted()) m_pList->UpdateCheckAllBox();
   UpdateTotal();
@@ -121,14 +125,16 @@ LRESULT CWhiteListLibManageDlg::OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&) 
 LRESULT CWhiteListLibManageDlg::OnCheckChanged(UINT, WPARAM state, LPARAM row, BOOL&) {
   if (!m_pList) return 0;
   const wchar_t* refusal = GetBusyText(m_dataMgr.GetTaskState());
-  if (!refusal) {
-    StoreCheck(reinterpret_cast<const ListRow*>(row), state != 0);
-    return 0;
+  if (!refusal) StoreCheck(reinterpret_cast<const ListRow*>(row), state != 0);
+
+  // The boxes must not lie about what an apply is going to do: a refused one has changed already,
+  // and rows that are still on their way carry the marks from before.
+  if (m_pList->IsBusy()) {
+    m_bPageStale = true;
+  } else if (refusal) {
+    ShowPageAgain();
   }
-  // The box has changed already, and would lie about what an apply is going to do.
-  m_bPageStale = true;
-  if (!m_pList->IsBusy()) ShowPageAgain();
-  Tell(refusal);
+  if (refusal) Tell(refusal);
   return 0;
 }
 

@@ -41,7 +41,7 @@ void COpAddFileDlg::SetMark(const ListRow& row, int mark) {
                                 CellToKey(row[kKey1Cell]).c_str(), mark);
 }
 
-ListRow COpAddFileDlg::MakeRow(int index, ICSFileItem& item) {
+ListRow COpAddFileDlg::MakeRow(int index, ICSFileItem& item) const {
   return {FormatText(L"%d", index), item.GetFileName(),        item.GetExtension(),
           item.GetFullPath(),       KeyToCell(item.GetKey1()), KeyToCell(item.GetKey2())};
 }

@@ -21,7 +21,7 @@ class COpAddFileDlg final : public COpPagedListDlg, ICSScanHandler {
   void StopDelivery() override;
   void ResetMarks() override;
   void SetMark(const ListRow& row, int mark) override;
-  ListRow MakeRow(int index, ICSFileItem& item) override;
+  ListRow MakeRow(int index, ICSFileItem& item) const override;
 
   void OnListReady() override;
   void OnAddFileClick() override;

@@ -90,18 +90,19 @@ LRESULT COpDirectoryFileDlg::OnListMessage(UINT message, WPARAM state, LPARAM ar
   return 0;
 }
 
-// On the data manager's thread, which has to wait: the item is valid during this call only.
+// On the data manager's thread. The item is valid during this call only, so its texts are copied;
+// waiting for the UI thread instead would hold up whoever stops the delivery.
 int COpDirectoryFileDlg::OnFileItem(int index, ICSFileItem* item) {
-  return SendToUiThread(m_lifetime, [&] {
-    if (!m_pList || !item) return 0;
-    OnItem(index, *item);
-    return 1;
+  if (!item) return 0;
+  PostToUiThread(m_delivery, [this, row = MakeRow(index, *item), mark = item->GetMark()] {
+    if (m_pList) OnRow(row, mark);
   });
+  return 1;
 }
 
 void COpDirectoryFileDlg::OnEnumEnd() {
-  SendToUiThread(m_lifetime, [this] {
-    if (m_pList) OnItemsEnd();
+  PostToUiThread(m_delivery, [this] {
+    if (m_pList) OnRowsEnd();
   });
 }
 
@@ -144,6 +145,7 @@ void COpDirectoryFileDlg::OnDestroyed() {
   m_pFooter.reset();
   m_pList.reset();
   StopWork();
+  m_delivery.Renew();
   m_owner.SetChildWindow(nullptr);
   m_owner.OnAppendDialogDone(this);
 }

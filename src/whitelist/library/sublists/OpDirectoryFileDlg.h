@@ -44,6 +44,9 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
 
   COpDirectoryFileDlg(CWhiteListLibManageDlg& owner, Look look);
 
+  // On the data manager's thread.
+  virtual ListRow MakeRow(int index, ICSFileItem& item) const = 0;
+
   // None of these is called without a list.
   virtual void OnListReady() = 0;
   virtual void OnAddFileClick() = 0;
@@ -53,8 +56,8 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
   virtual void OnPageChanged(int /*page*/) {}
   // `row` is null for the check-all box.
   virtual void OnCheckChanged(const ListRow* row, bool checked) = 0;
-  virtual void OnItem(int index, ICSFileItem& item) = 0;
-  virtual void OnItemsEnd() = 0;
+  virtual void OnRow(const ListRow& row, int mark) = 0;
+  virtual void OnRowsEnd() = 0;
   // The user wants to close. The lock and the exit do not ask.
   virtual bool CanClose() { return true; }
 
@@ -74,6 +77,8 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
   // Both are null without a window, and when its content could not be built.
   std::shared_ptr<CCommonList> m_pList;
   std::shared_ptr<CListFooter> m_pFooter;
+
+  Lifetime m_delivery;  // Ends when a page is given up, and its queued rows with it.
 
  private:
   bool BindElements() override;

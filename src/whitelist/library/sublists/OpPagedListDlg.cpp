@@ -15,17 +15,18 @@ void COpPagedListDlg::ShowFirstPage() {
 void COpPagedListDlg::ShowPage(int page) {
   // First, so that no row of an earlier page arrives in the emptied list.
   StopDelivery();
+  m_delivery.Renew();
   if (!m_pList) return;
   m_pList->m_bBusy = true;
   m_pList->DeleteAllRows(TRUE);
   if (RequestPage(page) < 0) m_pList->m_bBusy = false;
 }
 
-void COpPagedListDlg::OnItem(int index, ICSFileItem& item) {
-  m_pList->AddRow(MakeRow(index, item), FALSE, m_marks.IsChecked(item.GetMark()));
+void COpPagedListDlg::OnRow(const ListRow& row, int mark) {
+  m_pList->AddRow(row, FALSE, m_marks.IsChecked(mark));
 }
 
-void COpPagedListDlg::OnItemsEnd() {
+void COpPagedListDlg::OnRowsEnd() {
   m_pList->m_bBusy = false;
   m_pList->UpdateCheckAllBox();
   UpdateTotal();

@@ -4,6 +4,7 @@
 #include "whitelist/library/sublists/OpDirectoryFileDlg.h"
 
 // A sub-list that is fetched one page at a time, and whose check boxes the data manager remembers.
+// A row has six cells, of which the last two are not shown.
 class COpPagedListDlg : public COpDirectoryFileDlg {
  protected:
   static constexpr int kPathCell = 3;
@@ -17,9 +18,6 @@ class COpPagedListDlg : public COpDirectoryFileDlg {
   virtual void StopDelivery() = 0;
   virtual void ResetMarks() = 0;
   virtual void SetMark(const ListRow& row, int mark) = 0;
-
-  // Six cells, of which the last two are not shown.
-  virtual ListRow MakeRow(int index, ICSFileItem& item) = 0;
 
   void SetAllChecked(bool checked);
   int CountChecked() { return CountEntries(m_marks.MarkFor(true)); }
@@ -38,7 +36,7 @@ class COpPagedListDlg : public COpDirectoryFileDlg {
  private:
   void ShowPage(int page);
   void OnPageChanged(int page) override { ShowPage(page); }
-  void OnItem(int index, ICSFileItem& item) override;
-  void OnItemsEnd() override;
+  void OnRow(const ListRow& row, int mark) override;
+  void OnRowsEnd() override;
   void OnCheckChanged(const ListRow* row, bool checked) override;
 };

@@ -108,7 +108,7 @@ void COpPathListDlg::SetMark(const ListRow& row, int mark) {
   (m_dataMgr.*m_kind.setMark)(row[row[kTypeCell] == kFolderType ? kNameCell : kPathCell], mark);
 }
 
-ListRow COpPathListDlg::MakeRow(int index, ICSFileItem& item) {
+ListRow COpPathListDlg::MakeRow(int index, ICSFileItem& item) const {
   const CString number = FormatText(L"%d", index);
   if (item.IsFolder()) return {number, item.GetFullPath(), L"", L"", L"", kFolderType};
   return {number, item.GetFileName(), item.GetExtension(), item.GetFullPath(), L"", kFileType};

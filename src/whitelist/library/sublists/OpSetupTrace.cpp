@@ -8,13 +8,16 @@
 
 namespace {
 
-// Cell 0 is the row's number, and the MD5 is not shown.
-constexpr int kTimeCell = 1;
+constexpr int kNumberCell = 0;
 constexpr int kNameCell = 2;
-constexpr int kMD5Cell = 3;
+constexpr int kMD5Cell = 3;  // Not shown.
 
 constexpr uint64_t kMaxSetupSize = 1 << 30;
 constexpr int kMD5BufferSize = 64;
+
+ListRow MakeTraceRow(const CString& path, const CString& md5, int64_t time = 0) {
+  return {L"", COpSetupTrace::FormatTraceTime(time), path.IsEmpty() ? md5 : path, md5};
+}
 
 uint64_t GetFileSizeOrZero(const CString& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -45,16 +48,17 @@ void COpSetupTrace::OnListReady() {
   m_traceMgr.EnumSetupTrace(this);
 }
 
-void COpSetupTrace::OnItem(int, ICSFileItem& item) {
-  const CString md5 = KeyToCell(item.GetKey1());
-  if (md5.IsEmpty()) return;
-  const CString path = item.GetFullPath();
-  AddTraceRow(path.IsEmpty() ? md5 : path, md5, FormatTraceTime(item.GetTime()));
+ListRow COpSetupTrace::MakeRow(int, ICSFileItem& item) const {
+  return MakeTraceRow(item.GetFullPath(), KeyToCell(item.GetKey1()), item.GetTime());
 }
 
-void COpSetupTrace::AddTraceRow(const CString& name, const CString& md5, const CString& time) {
-  const int number = static_cast<int>(m_pList->m_rowStore.size()) + 1;
-  m_pList->AddRow({FormatText(L"%d", number), time, name, md5}, FALSE, FALSE);
+void COpSetupTrace::OnRow(const ListRow& row, int) {
+  if (!row[kMD5Cell].IsEmpty()) AddTraceRow(row);
+}
+
+void COpSetupTrace::AddTraceRow(ListRow row) {
+  row[kNumberCell].Format(L"%d", static_cast<int>(m_pList->m_rowStore.size()) + 1);
+  m_pList->AddRow(row, FALSE, FALSE);
 }
 
 void COpSetupTrace::SetTraceTotal() {
@@ -88,7 +92,7 @@ void COpSetupTrace::AddSetupFile(const CString& path) {
   const bool added = m_traceMgr.AddSetupTrace(path, kTraceByPath, md5, kMD5BufferSize);
   LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件");
   if (!added) return Tell(L"添加文件失败", kCaptionError, MB_ICONERROR);
-  AddTraceRow(path, KeyToCell(md5), FormatTraceTime(0));
+  AddTraceRow(MakeTraceRow(path, KeyToCell(md5)));
   SetTraceTotal();
 }
 
@@ -97,7 +101,7 @@ void COpSetupTrace::AddHash(const CString& hash) {
   const bool added = m_traceMgr.AddSetupTrace(hash, kTraceByMd5, nullptr, 0);
   LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件MD5");
   if (!added) return Tell(L"添加MD5失败", kCaptionError, MB_ICONERROR);
-  AddTraceRow(hash, hash, FormatTraceTime(0));
+  AddTraceRow(MakeTraceRow(L"", hash));
   SetTraceTotal();
 }
 
@@ -124,8 +128,7 @@ void COpSetupTrace::OnDeleteClick() {
   const std::vector<ListRow> rows = m_pList->m_rowStore;
   m_pList->DeleteAllRows(TRUE);
   for (const ListRow& row : rows) {
-    if (std::ranges::find(deleted, row) != deleted.end()) continue;
-    AddTraceRow(row[kNameCell], row[kMD5Cell], row[kTimeCell]);
+    if (std::ranges::find(deleted, row) == deleted.end()) AddTraceRow(row);
   }
   SetTraceTotal();
 }

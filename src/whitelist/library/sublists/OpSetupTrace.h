@@ -20,15 +20,17 @@ class COpSetupTrace final : public COpDirectoryFileDlg {
 
  private:
   void OnListReady() override;
-  void OnItem(int, ICSFileItem& item) override;
-  void OnItemsEnd() override { SetTraceTotal(); }
+  ListRow MakeRow(int, ICSFileItem& item) const override;
+  void OnRow(const ListRow& row, int) override;
+  void OnRowsEnd() override { SetTraceTotal(); }
   void OnCheckChanged(const ListRow*, bool) override { m_pList->SyncCheckAllBox(); }
   void OnAddFileClick() override;
   void OnAddFolderClick() override { m_addHashDlg.OpenOver(m_hWnd); }
   void OnDeleteClick() override;
 
   void AddSetupFile(const CString& path);
-  void AddTraceRow(const CString& name, const CString& md5, const CString& time);
+  // Gives the row the next number.
+  void AddTraceRow(ListRow row);
   // Takes the footer, and the rows with it, to the first page.
   void SetTraceTotal();
   // Returns the rows whose entries are gone.
