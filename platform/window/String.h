@@ -69,6 +69,8 @@ class CString {
   // Comparisons are by code unit.
   auto operator<=>(const CString&) const = default;
   bool operator==(const CString&) const = default;
+  // Spelled out, or the standard algorithms would take two texts for pointers and order those.
+  bool operator<(const CString& other) const { return m_text < other.m_text; }
   bool operator==(const wchar_t* other) const { return m_text == (other ? other : L""); }
 
  private:

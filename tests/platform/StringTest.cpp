@@ -30,3 +30,9 @@ TEST(CString, ConvertsAtTheBoundaries) {
   EXPECT_EQ(FromUtf8("中😀"), L"中😀");
   EXPECT_EQ(ToMultiByte(L"中", CP_THREAD_ACP), "\xD6\xD0");
 }
+
+TEST(CString, IsSortedByItsTextNotByItsAddress) {
+  std::vector<CString> texts = {L"c", L"a", L"b"};
+  std::ranges::sort(texts);
+  EXPECT_EQ(texts, (std::vector<CString>{L"a", L"b", L"c"}));
+}
