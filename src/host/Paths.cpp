@@ -167,6 +167,11 @@ CString GetHostUpdateIniPath() {
   return GetHostSubPath(GetHostExeName(TRUE) + L"_update.ini");
 }
 
+CString GetSystemSubPath(const wchar_t* relative) {
+  return SubPath(FillText(MAX_PATH, [](wchar_t* out) { GetSystemDirectoryW(out, MAX_PATH); }),
+                 relative);
+}
+
 CString GetTempDir() {
   return WithBackslash(FillText(MAX_PATH, [](wchar_t* out) {
     if (GetTempPathW(MAX_PATH, out) > MAX_PATH) *out = L'\0';
@@ -207,6 +212,14 @@ CString GetProInfoPath() {
 
 CString GetModuleConfigPath() {
   return GetInstallSubPath(L"ZizAvazoz\\Modularize\\module_config.ini");
+}
+
+CString ReadClientInfo(const wchar_t* key, const wchar_t* defaultValue) {
+  const CString file = GetInstallSubPath(L"ulvar\\smart.dat");
+  if (file.IsEmpty()) return defaultValue;
+  return FillText(MAX_PATH, [&](wchar_t* out) {
+    GetPrivateProfileStringW(L"info", key, defaultValue, out, MAX_PATH, file);
+  });
 }
 
 CString ExpandPathVariable(const wchar_t* text) {

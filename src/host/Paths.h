@@ -40,6 +40,9 @@ CString GetHostSubPath(const wchar_t* relative);
 CString GetModuleSubPath(HMODULE module, const wchar_t* relative);
 CString GetHostUpdateIniPath();
 
+// A file of the system's own folder.
+CString GetSystemSubPath(const wchar_t* relative);
+
 // Ends with a backslash.
 CString GetTempDir();
 
@@ -53,6 +56,9 @@ CString GetMarvoltXmlPath();
 CString GetJsonConfPath();
 CString GetProInfoPath();
 CString GetModuleConfigPath();
+
+// A value of the client's description, ulvar\smart.dat.
+CString ReadClientInfo(const wchar_t* key, const wchar_t* defaultValue = L"");
 
 // Expands a leading %name%: "Razidor", the antivirus program's name, or an environment variable.
 CString ExpandPathVariable(const wchar_t* text);

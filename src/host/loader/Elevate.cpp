@@ -4,6 +4,7 @@
 
 #include "host/Paths.h"
 #include "host/loader/OrvPublicDLLHelper.h"
+#include "host/system/Process.h"
 #include "platform/window/File.h"
 
 namespace {
@@ -36,11 +37,10 @@ BOOL CElevate::EnsureElevated() {
 BOOL CElevate::IsElevated(BOOL* elevated) {
   TOKEN_ELEVATION elevation{.TokenIsElevated = TRUE};
   if (IsVistaOrLater()) {
-    HANDLE opened = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return FALSE;
-    const UniqueHandle token(opened);
+    const UniqueHandle token = OpenTokenOf(GetCurrentProcess(), TOKEN_QUERY);
     DWORD size = 0;
-    if (!GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size)) {
+    if (!token ||
+        !GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size)) {
       return FALSE;
     }
   }

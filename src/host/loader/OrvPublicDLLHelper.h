@@ -45,6 +45,9 @@ class COrvPublicDLLHelper {
 class COrvBaseExportFuncs : public COrvPublicDLLHelper {
  public:
   static COrvBaseExportFuncs& Instance();
+
+  // FALSE, and -1, for a name of no known kind.
+  BOOL QueryKind(const wchar_t* name, int* out) const;
 };
 
 // OrvUtil.dll.
@@ -58,6 +61,12 @@ class COrvUtilExportFuncs : public COrvPublicDLLHelper {
   // kElevationNotOffered when the library has no such entry.
   int RunElevatedEx(const wchar_t* program, const wchar_t* parameters, DWORD waitMs, DWORD mode,
                     DWORD* out) const;
+
+  // Asks the library's object; `pair` gets the answer's low and high word.
+  HRESULT QueryState(DWORD low, DWORD high, DWORD pair[2]) const;
+
+  // 1 or 0; E_FAIL when the library cannot be loaded or asked.
+  HRESULT IsStateFlagClear(const wchar_t* libraryPath);
 };
 
 inline BOOL LoadOrvBaseOnce(const wchar_t* path) {

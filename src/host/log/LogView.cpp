@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "host/Paths.h"
 #include "host/loader/TrustedLoader.h"
-#include "platform/window/File.h"
 #include "platform/window/Thread.h"
 
 namespace {
@@ -22,10 +22,7 @@ HMODULE g_hRichEditLibrary = nullptr;
 void LoadRichEditLibrary() {
   if (g_hRichEditLibrary) return;
   // By its full path, so that a file of that name in the current folder is never taken for it.
-  const CString system =
-      FillText(MAX_PATH, [](wchar_t* out) { GetSystemDirectoryW(out, MAX_PATH); });
-  if (!system.IsEmpty())
-    g_hRichEditLibrary = LoadTrustedModule(CombinePath(system, L"RICHED20.DLL"));
+  g_hRichEditLibrary = LoadTrustedModule(GetSystemSubPath(L"RICHED20.DLL"));
 }
 
 void FreeRichEditLibrary() {

@@ -13,13 +13,6 @@ constexpr DWORD kLongPath = 1024;
 constexpr DWORD kReadAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 constexpr DWORD kLimitedAccess = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION, from Vista on.
 
-// All of the text, or nothing.
-bool CopyWhole(const CString& text, wchar_t* out, DWORD chars) {
-  const bool fits = text.View().size() < chars;
-  lstrcpynW(out, fits ? text.GetString() : L"", static_cast<int>(chars));
-  return fits && !text.IsEmpty();
-}
-
 CString GetImagePath(HANDLE process) {
   return FillText(kLongPath, [&](wchar_t* out) {
     if (GetModuleFileNameExW(process, nullptr, out, kLongPath) != 0) return;
@@ -31,6 +24,12 @@ CString GetImagePath(HANDLE process) {
 }
 
 }  // namespace
+
+bool CopyWhole(const CString& text, wchar_t* out, DWORD chars) {
+  const bool fits = text.View().size() < chars;
+  lstrcpynW(out, fits ? text.GetString() : L"", static_cast<int>(chars));
+  return fits && !text.IsEmpty();
+}
 
 std::optional<std::vector<PROCESSENTRY32W>> ListProcesses() {
   const UniqueHandle snapshot = AdoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -87,10 +86,14 @@ HWND FindWindowOfProcess(const wchar_t* className, DWORD pid) {
   return nullptr;
 }
 
+UniqueHandle OpenTokenOf(HANDLE process, DWORD access) {
+  HANDLE token = nullptr;
+  return UniqueHandle(process && OpenProcessToken(process, access, &token) ? token : nullptr);
+}
+
 CString GetTokenUserName(HANDLE process) {
-  HANDLE opened = nullptr;
-  if (!process || !OpenProcessToken(process, TOKEN_QUERY, &opened)) return {};
-  const UniqueHandle token(opened);
+  const UniqueHandle token = OpenTokenOf(process, TOKEN_QUERY);
+  if (!token) return {};
 
   DWORD size = 0;
   GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
@@ -124,8 +127,7 @@ BOOL ResolveModuleRelativePath(HMODULE module, const wchar_t* path, wchar_t* out
                    outChars);
 }
 
-BOOL StartProcess(const CString& program, const CString& commandLine, WORD showCmd,
-                  std::optional<DWORD> idleWaitMs) {
+UniqueHandle StartProcess(const CString& program, const CString& commandLine, WORD showCmd) {
   STARTUPINFOW startup{};
   GetStartupInfoW(&startup);
   startup.dwFlags |= STARTF_USESHOWWINDOW;
@@ -135,18 +137,19 @@ BOOL StartProcess(const CString& program, const CString& commandLine, WORD showC
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(program, writableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &started)) {
-    return FALSE;
+    return nullptr;
   }
-  const UniqueHandle process(started.hProcess);
   const UniqueHandle thread(started.hThread);
-  if (idleWaitMs) WaitForInputIdle(process.get(), *idleWaitMs);
-  return TRUE;
+  return UniqueHandle(started.hProcess);
 }
 
 BOOL StartProgram(HMODULE base, const wchar_t* path, const wchar_t* arguments, WORD showCmd,
                   BOOL waitIdle, DWORD waitMs) {
   wchar_t program[kLongPath];
-  return ResolveModuleRelativePath(base, path, program, kLongPath) &&
-         StartProcess(program, L"\"" + CString(program) + L"\" " + arguments, showCmd,
-                      waitIdle ? std::optional(waitMs) : std::nullopt);
+  if (!ResolveModuleRelativePath(base, path, program, kLongPath)) return FALSE;
+
+  const UniqueHandle process =
+      StartProcess(program, L"\"" + CString(program) + L"\" " + arguments, showCmd);
+  if (process && waitIdle) WaitForInputIdle(process.get(), waitMs);
+  return process != nullptr;
 }

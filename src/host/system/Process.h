@@ -8,7 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/window/Handles.h"
 #include "platform/window/String.h"
+
+// Fills a caller's buffer with all of the text, or empties it. False for an empty text too.
+bool CopyWhole(const CString& text, wchar_t* out, DWORD chars);
 
 // Nothing when the system gives no snapshot.
 std::optional<std::vector<PROCESSENTRY32W>> ListProcesses();
@@ -25,6 +29,9 @@ BOOL FindProcessByImagePath(const CString& path, DWORD* pid);
 
 HWND FindWindowOfProcess(const wchar_t* className, DWORD pid);
 
+// Null on failure.
+UniqueHandle OpenTokenOf(HANDLE process, DWORD access);
+
 // The account that the process runs as, without its domain; empty on failure.
 CString GetTokenUserName(HANDLE process);
 
@@ -35,10 +42,8 @@ DWORD IsProcessProtect(const DWORD* pid, DWORD* state);
 // emptied, for an empty path, a buffer under MAX_PATH, or a result that would be cut off.
 BOOL ResolveModuleRelativePath(HMODULE module, const wchar_t* path, wchar_t* out, DWORD outChars);
 
-// Starts exactly `program`, a full path, with that command line. With `idleWaitMs` it waits up to
-// that long for the program to be ready for input.
-BOOL StartProcess(const CString& program, const CString& commandLine, WORD showCmd,
-                  std::optional<DWORD> idleWaitMs = std::nullopt);
+// Starts exactly `program`, a full path, with that command line. Returns the process, or null.
+UniqueHandle StartProcess(const CString& program, const CString& commandLine, WORD showCmd);
 
 BOOL StartProgram(HMODULE base, const wchar_t* path, const wchar_t* arguments, WORD showCmd,
                   BOOL waitIdle, DWORD waitMs);

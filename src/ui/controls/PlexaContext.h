@@ -13,6 +13,8 @@ constexpr wchar_t kAlarmViewName[] = L"WhiteListFileAlarm";
 constexpr wchar_t kWhiteListViewName[] = L"WhiteListManage";
 constexpr wchar_t kLogViewName[] = L"LogAudit";
 
+class CXmlFormCtrl;
+
 class PlexaContext {
  public:
   using CtrlMaker = std::function<std::shared_ptr<ICtrl>()>;
@@ -22,6 +24,17 @@ class PlexaContext {
 
   // The view, built inside `element`; empty for an unknown name or a view that cannot be made.
   std::shared_ptr<ICtrl> CreatePageCtrl(const CString& name, IplexaContainer* element) const;
+
+  // The control for a "Ctrl" element of a form. No attribute says which kind is meant, so there is
+  // none: a form's owner makes the controls that it wants.
+  std::shared_ptr<CXmlFormCtrl> CreateFormControl(IUnknown* /*ctrl*/,
+                                                  IplexaContainer* /*parent*/) const {
+    return nullptr;
+  }
+
+  // The element whose theme a form's new elements take; without one none can be made. Its owner
+  // takes it back before it goes.
+  CComPtr<IplexaElement> m_pReferenceElement;
 
  private:
   std::vector<std::pair<CString, CtrlMaker>> m_makers;

@@ -12,6 +12,10 @@ inline constexpr const CLSID* kElementClass<IplexaPanel> = &CLSID_plexaPanel;
 template <>
 inline constexpr const CLSID* kElementClass<IplexaButton> = &CLSID_plexaButton;
 template <>
+inline constexpr const CLSID* kElementClass<IplexaImage> = &CLSID_plexaImage;
+template <>
+inline constexpr const CLSID* kElementClass<IplexaEdit> = &CLSID_plexaEdit;
+template <>
 inline constexpr const CLSID* kElementClass<IplexaList> = &CLSID_plexaList;
 template <>
 inline constexpr const CLSID* kElementClass<IplexaSplitter> = &CLSID_plexaSplitter;

@@ -6,6 +6,7 @@
 #include "host/Paths.h"
 #include "host/loader/TrustedLoader.h"
 #include "host/system/OSVersionCheck.h"
+#include "ui/engine/UiThread.h"
 
 namespace {
 
@@ -51,6 +52,16 @@ void UiEngineContext::TakeEngineObjects() {
   m_pInitializer->GetResource(g_pPlexaResource.Put());
   m_pCustomization = m_pInitializer->GetCustomization();
   if (m_pCustomization) LoadCustomizationFile(*m_pCustomization, m_strInstallDir);
+}
+
+void UiEngineContext::ReleaseEngine() {
+  if (m_pUiProxy) std::exchange(m_pUiProxy, nullptr)->Release();
+  m_pInitializer = nullptr;
+}
+
+void UiEngineContext::UninitMainThreadClub() {
+  ShutDownUiThreadCalls();
+  m_pMainThreadClub = nullptr;
 }
 
 bool UiEngineContext::IsSmallScreen(int width, int height) {

@@ -2,12 +2,14 @@
 
 #include <atomic>
 
+#include "host/system/SafeMutex.h"
 #include "host/text/CommandParser.h"
+#include "platform/window/Window.h"
 #include "sdk/plexa/MainThreadClub.h"
 #include "ui/engine/Plexa.h"
 
 // The UI engine's start-up and surroundings. Init runs once on the UI thread; after it any thread
-// may ask. The engine's objects are never released.
+// may ask.
 class UiEngineContext {
  public:
   static UiEngineContext& Instance();
@@ -35,6 +37,18 @@ class UiEngineContext {
   CString GetLocalizedName(const CString& name) const;
   CString ReadLanguage() const;
 
+  CCommandParser& GetCommandParser() { return m_cmdParser; }
+  CSafeMutex& GetSafeMutex() { return m_safeMutex; }
+
+  // A window object that is not owned; null, and so its handle, unless one is set.
+  CWindow* GetMainDlg() const { return m_pMainDlg; }
+  void SetMainDlg(CWindow* window) { m_pMainDlg = window; }
+  HWND GetMainDlgHwnd() const { return m_pMainDlg ? m_pMainDlg->m_hWnd : nullptr; }
+
+  // For a host that goes on after the interface has ended.
+  void ReleaseEngine();
+  void UninitMainThreadClub();
+
   static bool IsSmallScreen(int width, int height);
   static CString ChooseUiConfigDir(const CString& installDir);
 
@@ -49,6 +63,8 @@ class UiEngineContext {
   CString m_strInstallDir;
   CString m_strUiConfigDir;
   CCommandParser m_cmdParser;
+  CSafeMutex m_safeMutex;
+  CWindow* m_pMainDlg = nullptr;
   std::atomic<HWND> m_hMainWnd = nullptr;
 };
 

@@ -1,0 +1,66 @@
+#include "host/system/SafeMutex.h"
+
+#include <mutex>
+
+#include "host/loader/TrustedLoader.h"
+#include "host/system/Process.h"
+#include "host/system/ProcessTools.h"
+
+BOOL CSafeMutex::Acquire(const wchar_t* name) {
+  UniqueHandle mutex(CreateMutexW(nullptr, TRUE, name));
+  if (!mutex) return FALSE;
+  Keep(std::move(mutex));
+  return TRUE;
+}
+
+void CSafeMutex::Keep(UniqueHandle mutex) {
+  const std::scoped_lock lock(m_lock);
+  m_handles.push_back(std::move(mutex));
+}
+
+BOOL CSafeMutex::ReleaseAll() {
+  std::vector<UniqueHandle> handles;
+  {
+    const std::scoped_lock lock(m_lock);
+    handles.swap(m_handles);
+  }
+  for (UniqueHandle& mutex : handles) {
+    ReleaseMutex(mutex.get());
+    mutex.reset();
+  }
+  return TRUE;
+}
+
+BOOL CSafeMutex::IsAnotherInstanceRunning(const wchar_t* markerName, const wchar_t* instanceName,
+                                          const wchar_t* windowClass, const wchar_t* exeName,
+                                          HWND* window) {
+  ProbeNamedMutex(markerName);
+
+  UniqueHandle instance(CreateMutexW(nullptr, TRUE, instanceName));
+  if (!instance) return FALSE;
+  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    Keep(std::move(instance));
+    return FALSE;
+  }
+  instance.reset();
+
+  std::vector<DWORD> others;
+  FindVerifiedProcesses(exeName, &others);
+  for (const DWORD other : others) {
+    if (!window || IsWindow(*window = FindWindowOfProcess(windowClass, other))) break;
+  }
+  return !others.empty();
+}
+
+void CSafeMutex::FindVerifiedProcesses(const wchar_t* exeName, std::vector<DWORD>* ids) {
+  std::set<DWORD> named;
+  CollectProcessIdsByName(exeName, named);
+  for (const DWORD id : named) {
+    if (id != GetCurrentProcessId() && IsVerifiedProcess(id)) ids->push_back(id);
+  }
+}
+
+BOOL IsVerifiedProcess(DWORD processId) {
+  wchar_t path[1024];
+  return GetProcessImagePathLong(processId, path, std::size(path)) && IsFileApproved(path);
+}

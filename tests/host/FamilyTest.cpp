@@ -1,0 +1,116 @@
+#include "host/family/FamilyExports.h"
+#include "host/family/MonitorSettings.h"
+#include "host/family/Product.h"
+#include "host/family/TrayMgr.h"
+#include "host/system/SystemTools.h"
+#include "platform/window/ComObject.h"
+#include "platform/window/Registry.h"
+#include "sdk/FamilyLibraries.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Test.h"
+
+namespace {
+
+TEST(FamilyExports, AnswerTheirDefaultsForWhatALibraryLacks) {
+  EXPECT_EQ(ExportForwarder1(1, 2, 3, 4), -6);
+  ASSERT_TRUE(LoadOrvUtilOnce(Installed(L"..\\..\\OrvUtil.dll")));
+  EXPECT_EQ(ExportForwarder5B(1), 0);
+  const ExportForwarder fallsBack{LibraryOf<COrvUtilExportFuncs>, 99, -1, kUtilRunElevatedEx};
+  EXPECT_EQ(fallsBack(L"a.exe", L"", 0, 0, nullptr), 0);
+  EXPECT_EQ(COrvUtilExportFuncs::Instance().IsStateFlagClear(nullptr), E_FAIL);
+}
+
+struct Kinds : CComObjectRoot, IOrvBaseObject {
+  BEGIN_COM_MAP(Kinds)
+    COM_INTERFACE_ENTRY(IUnknown)
+  END_COM_MAP()
+  STDMETHODIMP_(BOOL) Open(const wchar_t*, DWORD) override { return TRUE; }
+  STDMETHODIMP GetItem(int, DWORD* value) override {
+    *value = bits;
+    return S_OK;
+  }
+  DWORD bits = 0;
+};
+
+TEST(FamilyExports, AKindIsReadFromTheFieldsAndItsObjectAlwaysReleased) {
+  const std::pair<DWORD, int> cases[] = {
+      {0x32300, 1}, {0x3000, 1}, {0x30300, 4}, {0x300, 3}, {0x21200, -1}};
+  for (const auto& [bits, expected] : cases) {
+    const auto object = CComObject<Kinds>::Create();
+    object->bits = bits;
+    int kind = 0;
+    object->AddRef();
+    EXPECT_EQ(TakeKind(object, L"x", &kind), expected > 0);
+    EXPECT_EQ(kind, expected);
+    object->AddRef();
+    EXPECT_EQ(object->Release(), 1U);
+  }
+}
+
+TEST(MonitorSettings, DiskProtectionSetsSwitchAutostartAndPolicyAndTellsTheTray) {
+  constexpr wchar_t kPolicies[] =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+  const auto policy = [&] {
+    return ReadRegistryDword(HKEY_CURRENT_USER, kPolicies, L"NoDriveTypeAutoRun");
+  };
+  WriteRegistryDword(HKEY_CURRENT_USER, kPolicies, L"NoDriveTypeAutoRun", 0x91);
+  const MessageRecorder tray(kTrayWindowClass);
+  EXPECT_FALSE(IsUDiskAccessOff());
+
+  SetUDiskProtection(TRUE);
+  EXPECT_TRUE(IsTrayAutoStartSet());
+  EXPECT_EQ(policy(), 0xF5U);
+  SetUDiskProtection(FALSE);
+  EXPECT_TRUE(IsUDiskAccessOff());
+  EXPECT_EQ(policy(), 0x91U);
+  PumpPendingMessages();
+  EXPECT_EQ(tray.received, (std::vector<MessageRecorder::Message>{{1046, 130, TRAY_SENDER_TAG},
+                                                                  {1046, 132, TRAY_SENDER_TAG}}));
+
+  EXPECT_TRUE(SetTrayAutoStart(FALSE));
+  EXPECT_FALSE(IsTrayAutoStartSet());
+  EXPECT_TRUE(IsAutorunDisabled());
+  WriteRegistryString(HKEY_LOCAL_MACHINE,
+                      L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\OrvDisabled",
+                      L"RazIdortray", L"rem c:\\WORK\\sertis\\OrvTray.exe /start");
+  EXPECT_TRUE(IsTrayAutoStartParked());
+}
+
+TEST(MonitorSettings, OnlyAnApprovedExtensionIsRegisteredAndItsPathIsQuoted) {
+  EXPECT_EQ(MakeRegistrationCommandLine(L"C:\\s\\regsvr32.exe", L"C:\\a b\\x.dll", FALSE),
+            L"\"C:\\s\\regsvr32.exe\" /s /u \"C:\\a b\\x.dll\"");
+  WriteTestFile(WorkPath(L"sertis\\sertis.dll"), "unlisted");
+  EXPECT_FALSE(SetBrowserExtensionRegistered(TRUE));
+}
+
+TEST(TrayMgr, LooksTwiceAndStopsAfterAMinute) {
+  CTrayMgr watcher;
+  watcher.StartWatch();
+  for (int tick = 0; tick < 60; ++tick) {
+    EXPECT_TRUE(watcher.IsWatching());
+    watcher.OnTimeMgrTimer();
+  }
+  EXPECT_FALSE(watcher.IsWatching());
+  EXPECT_EQ(watcher.GetMisses(), 2);
+}
+
+TEST(DeleteSkinFolder, TakesOnePlainNameOnly) {
+  const CString themes = Installed(L"Config\\newui\\themes");
+  WriteTestFile(themes + L"\\custom\\a.xml", "");
+  WriteTestFile(themes + L"\\red\\a.xml", "");
+  for (const wchar_t* name :
+       {L"", L".", L"..", L"CUSTOM", L"custom.", L"custom ", L"red\\..\\custom", L"red/..", L"*"}) {
+    EXPECT_FALSE(DeleteSkinFolder(name)) << ToUtf8(name);
+  }
+  EXPECT_TRUE(DeleteSkinFolder(L"red"));
+  EXPECT_FALSE(FileExists(themes + L"\\red"));
+  EXPECT_TRUE(FileExists(themes + L"\\custom\\a.xml"));
+}
+
+TEST(Product, CommandLinesAreTakenApart) {
+  EXPECT_EQ(BuildForwardCommandLine(L"\"C:\\a b.exe\" /x \"y z\""), L"/x y z");
+  EXPECT_EQ(GetFunNameFromCommandLine(L"a.exe \"/FunName=About \" /x"), L"about");
+  EXPECT_FALSE(LaunchLeakRepair(L"a.exe /funname=varnuth"));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "host/system/SystemTools.h"
+
+#include "host/system/Process.h"
+#include "host/system/ProcessTools.h"
+#include "host/system/SafeMutex.h"
+#include "sdk/FamilyLibraries.h"
+#include "tests/support/Test.h"
+
+namespace {
+
+TEST(FormatSizeText, KeepsItsUnitAtEverySize) {
+  constexpr UINT64 kMega = 1 << 20, kGiga = 1 << 30;
+  const std::pair<UINT64, const wchar_t*> cases[] = {
+      {1024, L"1024 B"},       {1025, L"1.00 KB"},          {kMega, L"1024.0 KB"},
+      {kMega + 1, L"1.00 MB"}, {kGiga * 3 / 2, L"1.50 GB"}, {kGiga * 100000, L"100000 GB"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(FormatSizeText(bytes), text);
+  }
+}
+
+TEST(SystemTools, FailuresAreReportedAsFailures) {
+  const UniqueHandle squatter(CreateEventW(nullptr, FALSE, FALSE, L"taken"));
+  EXPECT_FALSE(ProbeNamedMutex(L"taken"));
+  EXPECT_TRUE(ProbeNamedMutex(L"free"));
+  EXPECT_FALSE(ShowFileProperties(WorkPath(L"absent")));
+
+  const CString file = WorkPath(L"a\\b\\read-only");
+  EXPECT_TRUE(CreateDirectoryPath(WorkPath(L"a\\b"), TRUE));
+  WriteTestFile(file, "");
+  SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(ForceDeleteFile(WorkPath(L"a")));
+  EXPECT_TRUE(ForceDeleteFile(file));
+  EXPECT_FALSE(FileExists(file));
+}
+
+TEST(PumpMessages, LeavesTheQuitForTheRealLoop) {
+  PostQuitMessage(7);
+  PumpMessages(10);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 7U);
+}
+
+TEST(Processes, APathThatDoesNotFitIsNotWritten) {
+  const CString program = WorkPath((std::wstring(120, L'x') + L"\\long.exe").c_str());
+  WriteTestFile(program, ReadWholeFile(Installed(L"sertis\\RarEdavireZadode.exe")).value());
+  const ChildProcess child(program, L"/panel=1");
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowOfProcess(kSettingWindowClass, child.GetId()); }));
+
+  std::wstring buffer(200, L'#');
+  EXPECT_EQ(GetProcessImagePathLong(child.GetId(), buffer.data(), 100), 0U);
+  EXPECT_EQ(buffer.substr(100), std::wstring(100, L'#'));
+  EXPECT_TRUE(GetProcessImagePath(child.GetId(), buffer.data(), 200));
+  EXPECT_EQ(program, buffer.c_str());
+
+  DWORD parent = 0;
+  CString name;
+  EXPECT_TRUE(GetParentProcess(GetProcessIdOfHandle(child.GetHandle()), &parent, name));
+  EXPECT_EQ(parent, GetCurrentProcessId());
+  EXPECT_EQ(CountProcessesByPath(L"xx\\long.exe", TRUE), 1);
+  EXPECT_TRUE(WaitUntil([&] { return child.HasEnded(); }));
+}
+
+TEST(SafeMutex, OnlyAVerifiedProcessCountsAsAnotherInstance) {
+  const CString installed = Installed(L"sertis\\RarEdavireZadode.exe");
+  const CString forged = WorkPath(L"RarEdavireZadode.exe");
+  WriteTestFile(forged, ReadWholeFile(installed).value());
+
+  CSafeMutex mutexes;
+  HWND window = nullptr;
+  const auto anotherRuns = [&] {
+    return mutexes.IsAnotherInstanceRunning(L"marker", L"instance", kSettingWindowClass,
+                                            L"raredavirezadode.exe", &window);
+  };
+  EXPECT_FALSE(anotherRuns());
+  for (const CString& program : {forged, installed}) {
+    const ChildProcess child(program, L"/panel=1");
+    ASSERT_TRUE(WaitUntil([&] { return FindWindowOfProcess(kSettingWindowClass, child.GetId()); }));
+    EXPECT_EQ(anotherRuns(), program == installed);
+    EXPECT_EQ(IsWindow(window), program == installed);
+  }
+  mutexes.ReleaseAll();
+  EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"instance")));
+}
+
+}  // namespace
