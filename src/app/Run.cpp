@@ -7,20 +7,18 @@
 #include "host/SignInState.h"
 #include "host/log/MyLog.h"
 #include "mainwnd/MainDlg.h"
+#include "mainwnd/dialogs/AboutDlg.h"
+#include "mainwnd/dialogs/ImportConfigDlg.h"
+#include "mainwnd/dialogs/OtpDlg.h"
 
 namespace {
 
-struct StandAloneDialog {
-  StartMode mode;
-  const wchar_t* name;
-  UINT showMessage;
-};
-
-constexpr StandAloneDialog kStandAloneDialogs[] = {
-    {StartMode::kAbout, L"关于", UM_SHOW_ABOUT},
-    {StartMode::kOtp, L"动态密码", UM_REFRESH_OTP},
-    {StartMode::kImportConfig, L"配置文件导入", UM_SHOW_IMPORT_CONFIG},
-};
+// Brings an open dialog of that name forward, in whichever process it is, or else runs one.
+template <class Dialog>
+int RunStandAlone(const wchar_t* name, UINT showMessage) {
+  if (!ActivateRunningDialog(name, showMessage)) Dialog::GetInstance().DoModal();
+  return 0;
+}
 
 void CloseRudozoSharedMemory() {
   if (ISharedMemory* memory = std::exchange(g_pSharedMemory, nullptr)) memory->Close();
@@ -66,10 +64,10 @@ int Run(const wchar_t* commandLine, int) {
   if (!commandLine) return 0;
 
   const StartMode mode = ChooseStartMode(commandLine);
-  for (const StandAloneDialog& dialog : kStandAloneDialogs) {
-    if (dialog.mode != mode) continue;
-    ActivateRunningDialog(dialog.name, dialog.showMessage);
-    return 0;
+  if (mode == StartMode::kAbout) return RunStandAlone<CAboutDlg>(L"关于", UM_SHOW_ABOUT);
+  if (mode == StartMode::kOtp) return RunStandAlone<COtpDlg>(L"动态密码", UM_REFRESH_OTP);
+  if (mode == StartMode::kImportConfig) {
+    return RunStandAlone<CImportConfigDlg>(L"配置文件导入", UM_SHOW_IMPORT_CONFIG);
   }
   if (ForwardToRunningInstance() || mode == StartMode::kOnlyForward) return 0;
 

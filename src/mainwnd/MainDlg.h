@@ -18,6 +18,15 @@
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
 
+// From other components in this process. lParam is a text: a file, an address or a device's id.
+constexpr UINT UM_ADD_TO_WHITELIST = 1031;
+constexpr UINT UM_OPEN_URL = 1039;
+constexpr UINT UM_DEVICE_READ_ONLY = 1040;
+constexpr UINT UM_DEVICE_READ_WRITE = 1041;
+constexpr UINT UM_ALARM_PAGE_NOTIFY = 6033;  // These two hand over a text from malloc.
+constexpr UINT UM_ALARM_PAGE_TEXT = 0x8400;
+constexpr UINT UM_RELOAD_CONFIG = 0x8003;  // No text; counts as the user's activity.
+
 enum PageType : int { kWhiteListPage, kAlarmPage, kLogPage, kConfigPage, kVirusPage, kPageCount };
 
 // The two low bits mark a window whose content is the engine's.
@@ -57,6 +66,13 @@ class CMainDlg final : public CPlexaEventSink,
     MESSAGE_HANDLER(UM_WORK_MODE_CHANGED, OnWorkModeChanged)
     MESSAGE_HANDLER(UM_USER_CHANGED, OnUpdateLoginUser)
     MESSAGE_HANDLER(UM_LEAK_LOG_CHANGED, OnLeakLogChanged)
+    MESSAGE_HANDLER(UM_ADD_TO_WHITELIST, OnAddToWhiteList)
+    MESSAGE_HANDLER(UM_OPEN_URL, OnOpenUrl)
+    MESSAGE_HANDLER(UM_DEVICE_READ_ONLY, OnSetDeviceState)
+    MESSAGE_HANDLER(UM_DEVICE_READ_WRITE, OnSetDeviceState)
+    MESSAGE_HANDLER(UM_RELOAD_CONFIG, OnReloadConfig)
+    MESSAGE_HANDLER(UM_ALARM_PAGE_TEXT, OnAlarmPageText)
+    MESSAGE_HANDLER(UM_ALARM_PAGE_NOTIFY, OnAlarmPageText)
   END_MSG_MAP()
 
   // IMainWindow
@@ -162,6 +178,13 @@ class CMainDlg final : public CPlexaEventSink,
   bool BringForward();
   void SendVirusTask(int action, int taskId);
   void CheckSvrScanning();
+
+  // MainDlgRequests.cpp: from other components in this process.
+  LRESULT OnAddToWhiteList(UINT, WPARAM, LPARAM text, BOOL&);
+  LRESULT OnOpenUrl(UINT, WPARAM, LPARAM text, BOOL&);
+  LRESULT OnSetDeviceState(UINT message, WPARAM, LPARAM text, BOOL&);
+  LRESULT OnReloadConfig(UINT, WPARAM action, LPARAM, BOOL&);
+  LRESULT OnAlarmPageText(UINT message, WPARAM wParam, LPARAM text, BOOL&);
 
   // MainDlgScanTask.cpp
   void InitSharedInfo();

@@ -1,5 +1,7 @@
 #include "ui/PlexaDialog.h"
 
+#include <algorithm>
+
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
@@ -41,6 +43,10 @@ void CPlexaDialog::Close() {
   }
   m_adviser.UnadviseAll();
   EndDialog(0);
+}
+
+bool CPlexaDialog::HasElements(std::initializer_list<int> ids) const {
+  return std::ranges::all_of(ids, [this](int id) { return Find(id) != nullptr; });
 }
 
 void CPlexaDialog::SetProductTitle(int titleElementId, const CString& name) {

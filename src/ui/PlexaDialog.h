@@ -82,6 +82,8 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     return element;
   }
 
+  bool HasElements(std::initializer_list<int> ids) const;
+
   // The title element gets the product's title, and the window that and the dialog's name.
   void SetProductTitle(int titleElementId, const CString& name);
 

@@ -2,13 +2,10 @@
 
 #include <new>
 
+#include "standins/hostsetting/ConfigImporter.h"
 #include "standins/hostsetting/OtpVerifier.h"
 
 namespace {
-
-bool IsDeviceState(int state) {
-  return state >= kDeviceReadOnly && state <= kDeviceInUse;
-}
 
 BOOL SaveState(HostSetting& settings, const CString& device, int state) {
   return settings.WithStore([&](SettingsStore& store) {
@@ -132,5 +129,6 @@ BOOL HostSetting::GetSubInterface(int id, void** out) {
   if (id == IDeviceTypeControl::kId) *out = new (std::nothrow) DeviceTypeControl(*this);
   if (id == IDeviceControl::kId) *out = new (std::nothrow) SecureDriveControl(*this);
   if (id == IOtpVerifier::kId) *out = new (std::nothrow) OtpVerifier(*this);
+  if (id == IConfigImport::kId) *out = new (std::nothrow) ConfigImporter(*this);
   return *out != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "standins/hostsetting/SettingsStore.h"
 
+#include "sdk/HostSetting.h"
 #include "standins/common/Crypto.h"
 
 namespace {
@@ -36,6 +37,17 @@ Account ReadAccount(const Statement& row) {
 }
 
 }  // namespace
+
+const Setting* FindSetting(const CString& name) {
+  for (const Setting* setting : kSettings) {
+    if (FromUtf8(setting->name) == name) return setting;
+  }
+  return nullptr;
+}
+
+bool IsDeviceState(int state) {
+  return state >= kDeviceReadOnly && state <= kDeviceInUse;
+}
 
 CString DeviceTypeKey(int type) {
   return FormatText(L"*type-%d", type);
@@ -94,9 +106,8 @@ int SettingsStore::Get(const Setting& setting) {
 }
 
 bool SettingsStore::Set(const Setting& setting, int value) {
-  return value >= setting.min && value <= setting.max &&
-         m_database.Execute("INSERT OR REPLACE INTO settings VALUES(?, ?)", setting.name, value) >
-             0;
+  return setting.Allows(value) && m_database.Execute("INSERT OR REPLACE INTO settings VALUES(?, ?)",
+                                                     setting.name, value) > 0;
 }
 
 std::map<CString, int> SettingsStore::GetDeviceStates() {
@@ -109,10 +120,14 @@ std::map<CString, int> SettingsStore::GetDeviceStates() {
 
 void SettingsStore::SetDeviceStates(const std::map<CString, int>& states) {
   Transaction transaction(m_database);
+  WriteDeviceStates(states);
+  transaction.Commit();
+}
+
+void SettingsStore::WriteDeviceStates(const std::map<CString, int>& states) {
   for (const auto& [device, state] : states) {
     m_database.Execute("INSERT OR REPLACE INTO devices VALUES(?, ?)", device, state);
   }
-  transaction.Commit();
 }
 
 std::optional<OneTimeCode> SettingsStore::GetCode() {
@@ -134,4 +149,31 @@ OneTimeCode SettingsStore::IssueCode(int64_t now) {
 
 bool SettingsStore::UseCode(const CString& text) {
   return m_database.Execute("DELETE FROM one_time_code WHERE text = ?", text) > 0;
+}
+
+std::string SettingsStore::GetConfigKey() {
+  Statement row = m_database.Query("SELECT value FROM settings WHERE name = 'config-key'");
+  return row.Step() ? row.GetUtf8(0) : std::string();
+}
+
+void SettingsStore::EnsureConfigKey() {
+  constexpr size_t kKeySize = 32;
+  m_database.Execute("INSERT OR IGNORE INTO settings VALUES('config-key', ?)",
+                     ToHex(RandomBytes(kKeySize)));
+}
+
+bool SettingsStore::ApplyConfig(const HostConfig& config, int64_t now) {
+  Transaction transaction(m_database);
+  const auto code = GetCode();
+  const bool expired =
+      code && config.hours != 0 && now - code->issued > config.hours * int64_t{3600};
+  if (expired || !UseCode(config.code)) return false;
+
+  for (const auto& [name, value] : config.settings) {
+    const Setting* setting = FindSetting(name);
+    if (!setting || !Set(*setting, value)) return false;
+  }
+  WriteDeviceStates(config.devices);
+  transaction.Commit();
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "standins/common/Database.h"
+#include "standins/hostsetting/ConfigFile.h"
 
 struct Account {
   DWORD id;  // Never given to a second account.
@@ -20,6 +21,8 @@ struct Setting {
   int initial;
   int min;
   int max;
+
+  bool Allows(int value) const { return value >= min && value <= max; }
 };
 
 inline constexpr Setting kWorkModeSetting = {"work-mode", 0, 0, 2};
@@ -28,6 +31,11 @@ inline constexpr Setting kIdleLockSetting = {"idle-lock-minutes", 10, 0, 24 * 60
 inline constexpr Setting kOtpSignInSetting = {"otp-sign-in", 0, 0, 1};
 inline constexpr const Setting* kSettings[] = {&kWorkModeSetting, &kIdleLockSetting,
                                                &kOtpSignInSetting};
+
+// Null for a name that no setting has.
+const Setting* FindSetting(const CString& name);
+
+bool IsDeviceState(int state);
 
 // The host has at most one at a time.
 struct OneTimeCode {
@@ -74,6 +82,15 @@ class SettingsStore {
   // True for only one caller, and only when `text` is the code that the host holds.
   bool UseCode(const CString& text);
 
+  // The key that authenticates this host's configuration files; empty until one has been made.
+  std::string GetConfigKey();
+  void EnsureConfigKey();
+
+  // All of it, using its code up, or nothing: false unless that is the host's code and still valid.
+  bool ApplyConfig(const HostConfig& config, int64_t now);
+
  private:
+  void WriteDeviceStates(const std::map<CString, int>& states);
+
   Database m_database;
 };

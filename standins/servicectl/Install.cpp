@@ -2,6 +2,7 @@
 #include "platform/window/Registry.h"
 #include "sdk/Installation.h"
 #include "sdk/LeakLogFormat.h"
+#include "standins/hostsetting/SettingsStore.h"
 #include "standins/servicectl/Accounts.h"
 #include "standins/servicectl/Command.h"
 #include "standins/trust/Manifest.h"
@@ -25,6 +26,7 @@ void Install(const Arguments&) {
 
   Require(WriteManifest(CombinePath(folder, kManifestName), GetParentPath(GetParentPath(folder))),
           L"cannot write the list of trusted files");
+  SettingsStore().EnsureConfigKey();
   CreateFirstAccount();
 }
 

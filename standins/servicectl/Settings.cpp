@@ -5,18 +5,12 @@
 
 namespace {
 
-const Setting& FindSetting(const CString& name) {
-  for (const Setting* setting : kSettings) {
-    if (FromUtf8(setting->name) == name) return *setting;
-  }
-  throw std::runtime_error("no such setting: " + ToUtf8(name));
-}
-
 void Set(const Arguments& args) {
-  const Setting& setting = FindSetting(args[0]);
-  Require(SettingsStore().Set(setting, ParseNumber(args[1])),
-          FormatText(L"%s takes %d to %d", args[0], setting.min, setting.max));
-  if (&setting == &kWorkModeSetting) SignalEvent(kWorkModeChangedEvent);
+  const Setting* setting = FindSetting(args[0]);
+  Require(setting != nullptr, L"no such setting: " + args[0]);
+  Require(SettingsStore().Set(*setting, ParseNumber(args[1])),
+          FormatText(L"%s takes %d to %d", args[0], setting->min, setting->max));
+  if (setting == &kWorkModeSetting) SignalEvent(kWorkModeChangedEvent);
 }
 
 void PrintSettings(const Arguments&) {
