@@ -32,6 +32,9 @@ using CrashReportFn = void(const wchar_t* path);
 // Drevlin.dll, export "IsProcessProtect".
 using IsProcessProtectFn = void(DWORD* isProtected, DWORD processId, DWORD* state, DWORD reserved);
 
+// Dizezidivur.dll: each of its questions about the game mode and the 3G mode.
+using UpdateModeFn = BOOL();
+
 // OrvTray.exe: its hidden window takes UM_TRAY_COMMAND with the command in wParam and the tag in
 // lParam, and sends the registered exit message to the windows that are to close.
 constexpr wchar_t kTrayWindowClass[] = L"ZelmSertisClass";

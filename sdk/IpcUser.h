@@ -11,8 +11,8 @@ constexpr int kIpcPropConnected = 3;    // "0" while there is no connection to t
 constexpr int kIpcPropPolicyTime = 28;  // The last policy update, in seconds since 1970.
 
 struct IpcReply {
-  int result;  // Negative when the agent has no answer.
-  wchar_t text[2040];
+  int result;          // Negative when the agent has no answer.
+  wchar_t text[2040];  // The policy time is written into it as bytes of the ANSI code page.
 };
 
 struct IIPCUser : IUnknown {

@@ -1,11 +1,27 @@
-// RemoteUser.dll: there is no client agent here, so the host is not connected to a console.
+// RemoteUser.dll: there is no client agent here, so the host is not connected to a console and
+// has never had policies from one, until servicectl says otherwise.
 #include <json/json.h>
 
 #include "platform/window/ComObject.h"
 #include "sdk/IpcUser.h"
 #include "standins/common/Standin.h"
+#include "standins/remoteuser/AgentState.h"
 
 namespace {
+
+bool Answer(int property, IpcReply& reply) {
+  if (property == kIpcPropConnected) {
+    const bool connected = SettingsStore().Get(kConnectedSetting) != 0;
+    return CopyToBuffer(connected ? L"1" : L"0", reply.text, std::size(reply.text));
+  }
+  if (property != kIpcPropPolicyTime) return false;
+
+  const int time = SettingsStore().Get(kPolicyTimeSetting);
+  if (time == 0) return false;
+  const std::string digits = std::to_string(time);
+  memcpy(reply.text, digits.c_str(), digits.size() + 1);
+  return true;
+}
 
 class IpcUser : public CComObjectRoot, public IIPCUser {
  public:
@@ -24,9 +40,7 @@ class IpcUser : public CComObjectRoot, public IIPCUser {
           question["cmd"] != kIpcQueryProperty) {
         return E_INVALIDARG;
       }
-      const bool known = question["prop"] == kIpcPropConnected;
-      reply->result = known ? 0 : -1;
-      CopyToBuffer(known ? L"0" : L"", reply->text, std::size(reply->text));
+      reply->result = Answer(question["prop"].asInt(), *reply) ? 0 : -1;
       return S_OK;
     });
   }

@@ -3,8 +3,10 @@
 #include "sdk/HostSetting.h"
 #include "sdk/IpcUser.h"
 #include "sdk/LocalDataMgr.h"
+#include "sdk/MsgClient.h"
 #include "sdk/TarnDataLogic.h"
 #include "sdk/TrustedLoading.h"
+#include "sdk/VersionLibraries.h"
 #include "sdk/plexa/Engine.h"
 #include "sdk/plexa/MainThreadClub.h"
 #include "sdk/plexa/Proxy.h"
@@ -89,6 +91,19 @@ TEST(Slots, LocalDataMgr) {
       SLOT_AFTER_DESTRUCTOR(ICSFileHandler::OnFileItem, 1),
       SLOT_AFTER_DESTRUCTOR(ICSFileHandler::OnEnumEnd, 3),
   });
+}
+
+TEST(Slots, Update) {
+  ExpectSlots({
+      SLOT(IMsgClient::Register, 0),
+      SLOT(IMsgClient::Send, 4),
+      SLOT(IMsgClient::Subscribe, 7),
+      SLOT(IMsgClient::SetReceiveCallback, 9),
+      SLOT(IMsgClient::SetSendResultCallback, 11),
+      SLOT(IVirusLibVer::Release, 2),
+  });
+  static_assert(offsetof(UpdateAgentMsg, type) == 4 && offsetof(UpdateAgentMsg, length) == 16 &&
+                offsetof(UpdateAgentMsg, body) == 24);
 }
 
 TEST(Slots, HostSetting) {
