@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/engine/Events.h"
+#include "update/StatusBar.h"
+
+// The strip at the bottom of the main window: the logo, the update button, and the two tips
+// windows that float beside that. UI thread.
+class CStatusBarPanel final : public CPlexaEventSink, public IStatusBar {
+ public:
+  static CStatusBarPanel* GetInstance();
+
+  // TRUE at once when the layout has been built before, whatever came of the rest.
+  BOOL Create(IplexaContainer* parent);
+
+  // With the main window: everything in the status bar lets go of the engine's objects.
+  void Destroy();
+
+  // For the lock, whose overlay does not cover the tips windows.
+  void HideTips();
+
+  // 0 takes the update button away, anything else brings it back.
+  void SetConnectState(int state);
+
+  RECT GetRect(BOOL refresh);
+  void RedrawIfIdle();
+
+  void SetUpdateState(int state) override;
+  BOOL ShowServerTips(BOOL show) override;
+  void WakePollThread() override;
+
+ private:
+  BOOL InitChildren();
+  BOOL AdviseUpdateButton();
+  BOOL CreateTipsWindows();
+  void ApplyCustomLogo();
+
+  UINT OnElementClick(int id, IDispatch* sender) override;
+  LONG OnElementEvent2(UINT state, UINT previousState, IDispatch* sender) override;
+
+  CComPtr<IplexaPage> m_pStatusBar;
+  CAtlAdviser m_adviser;
+  int m_connectState = 1;
+  RECT m_rect{};
+};

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "host/Lifetime.h"
+#include "platform/window/Window.h"
+#include "ui/MainWindow.h"
+#include "update/dialog/PolicyStatus.h"
+#include "update/dialog/UpdateFlow.h"
+#include "update/dialog/UpdatePages.h"
+
+constexpr UINT_PTR kUpdateTimer = 0x2001;
+constexpr UINT_PTR kPolicyTimer = 0x2002;
+
+// Follows an update through its pages, and shows when the policies were last updated. Its window
+// is made by the first Show and goes with its owner; closing only hides it. UI thread, but for
+// SetPolicyState.
+class CUpdateDlg final
+    : public CWindowImpl<CUpdateDlg,
+                         CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0xC000, 0>>,
+      public CPlexaEventSink,
+      public IUpdateDlgObserver,
+      private UpdateFlow::IView {
+ public:
+  DECLARE_WND_CLASS_EX(L"MarvoltUpdateWndClass", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
+
+  BEGIN_MSG_MAP(CUpdateDlg)
+    MESSAGE_HANDLER(UM_UPDATE_BEGIN, OnUpdateBegin)
+    MESSAGE_HANDLER(UM_UPDATE_MODULE, OnUpdateModule)
+    MESSAGE_HANDLER(UM_UPDATE_FINISHED, OnUpdateFinished)
+    MESSAGE_HANDLER(UM_UPDATE_REQUEST_SENT, OnRequestSent)
+    MESSAGE_HANDLER(UM_POLICY_END, OnPolicyEnd)
+    MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    MESSAGE_HANDLER(WM_TIMER, OnTimer)
+    MESSAGE_HANDLER(WM_CLOSE, OnClose)
+    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+    MESSAGE_HANDLER(GetLoginTimeoutMessage(), OnOwnerLocked)
+  END_MSG_MAP()
+
+  static CUpdateDlg* GetInstance();
+
+  void SetOwnerDlg(IMainWindow* owner) { m_pOwner = owner; }
+  void SetState(UpdateState state) { m_flow.SetState(state); }
+  HWND GetHostHwnd() const;
+
+  // Any thread; it waits for the UI thread.
+  void SetPolicyState(PolicyUpdateState state, const wchar_t* text);
+
+  LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetOwnerValue(INotifySubject* subject) override { m_pSubject = subject; }
+  BOOL CanNotify() const override { return m_hWnd && !m_bClosed; }
+  void Show(HWND owner) override;
+  BOOL IsVisible() const override { return IsWindowVisible(m_hWnd); }
+  bool IsOwnerLocked() const override { return m_pOwner && m_pOwner->IsLockOverlayVisible(); }
+
+ private:
+  enum ElementId {
+    kPageHost = 1079,
+    kTitleLine = 1177,
+    kProgramVersionLine = 1207,
+    kVirusLibLine = 1208,
+    kBottomButton = 1209,
+    kPolicyButton = 1210,
+    kPolicyMark = 1211,
+    kPolicyLine = 1212,
+    kLeakLibLine = 1220,
+    kBackground = 8066,
+  };
+
+  // All that the engine has made; it goes with the window.
+  struct Content {
+    PlexaWindowContent layout;
+    CUpdateResMgr texts;
+    CCheckUpdatePage checking;
+    CUpdateProgressPage progress;
+    CUpdateErrorPage error;
+    CUpdateResultPage result;
+    CGameModePage gameMode;
+    CUpdateNoNewVersionPage noNewVersion;
+    std::map<UpdateState, IRawUpdateBasePage*> pages;
+    IRawUpdateBasePage* currentPage = nullptr;
+    CAtlAdviser adviser;
+  };
+
+  LRESULT OnUpdateBegin(UINT, WPARAM modules, LPARAM, BOOL&);
+  LRESULT OnUpdateModule(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnUpdateFinished(UINT, WPARAM code, LPARAM, BOOL&);
+  LRESULT OnRequestSent(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnPolicyEnd(UINT, WPARAM result, LPARAM, BOOL&);
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnTimer(UINT, WPARAM id, LPARAM, BOOL&);
+  LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
+  LRESULT OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&);
+  UINT OnElementClick(int id, IDispatch* sender) override;
+
+  void OnUpdateTimeout();
+  void OnBottomButton();
+  void HideWindow();
+  void HideToBackground();
+
+  // The content: UpdateDlgContent.cpp.
+  BOOL BuildUi();
+  BOOL CreatePages();
+  void InitControls();
+  void ShowLibraryVersions();
+  CComPtr<IplexaElement> Find(ElementId id) const;
+  void ShowPage(UpdateState state) override;
+  void SetButtonText(const wchar_t* key) override;
+  void SetPercent(int percent) override;
+  void SetError(int code) override;
+
+  void StartTimeout(UINT ms) override { SetTimer(m_hWnd, kUpdateTimer, ms, nullptr); }
+  void StopTimeout() override { KillTimer(m_hWnd, kUpdateTimer); }
+  void SetStatusBarState(int state) override;
+  void ShowPercentInTips(int percent) override;
+  void AnnounceResult(int code) override;
+
+  // The policy line: UpdateDlgPolicy.cpp.
+  void BeginPolicyUpdate();
+  void OnPolicyUpdateEnd(int result);
+  void OnPolicyTimeout();
+  void SetPolicyUpdating(bool updating);
+  void RefreshPolicyText();
+
+  UpdateFlow m_flow{*this};
+  std::unique_ptr<Content> m_pContent;  // Null when the layout could not be built.
+  bool m_bClosed = false;               // Closed on a final page: deaf until it is shown again.
+  INotifySubject* m_pSubject = nullptr;
+  IMainWindow* m_pOwner = nullptr;
+  PolicyStatus m_policy;
+  bool m_bPolicyUpdating = false;
+  Lifetime m_lifetime;
+};
