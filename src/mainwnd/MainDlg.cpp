@@ -8,16 +8,21 @@
 #include "host/system/Process.h"
 #include "host/system/Shell.h"
 #include "logs/leak/PageLogBlock.h"
+#include "mainwnd/status/StatusBarPanel.h"
 #include "sdk/FamilyLibraries.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
 #include "ui/engine/UiEngineContext.h"
+#include "update/UpdateMgr.h"
+#include "update/button/UpdateTipsWnd.h"
+#include "update/dialog/UpdateDlg.h"
 
 namespace {
 
 constexpr int kLogoId = 1000;
 constexpr int kTitleId = 1001;
 constexpr int kSpareTabId = 1013;
+constexpr int kStatusBarHostId = 1047;
 constexpr int kLockOverlayId = 13000;
 constexpr int kUnlockButtonId = 13001;
 
@@ -66,12 +71,31 @@ bool CMainDlg::BuildUI() {
   m_pGreyStyle = CreatePlexaTheme(L"Setting_Static_Grey_Alarm");
   m_pGreenStyle = CreatePlexaTheme(L"Setting_Static_Green_Alarm");
   if (!m_content.Load(layout, m_hWnd) || !InitElements()) return false;
+  StartStatusAndUpdate();
 
   for (const int id : {kLogoId, kTitleId}) {
     SetElementVisible(GetElementById(m_content.root, id), FALSE);
   }
   m_content.Show(kShowOnly);
   return true;
+}
+
+void CMainDlg::StartStatusAndUpdate() {
+  if (CreateStatusBar()) SetupUpdateManager();
+}
+
+bool CMainDlg::CreateStatusBar() {
+  const auto host = GetElementById<IplexaContainer>(m_content.root, kStatusBarHostId);
+  if (host) host->ModifyStyle(kStyleVisible | kStyleClipChildren | kStyleTransparent, 0);
+  return CStatusBarPanel::GetInstance()->Create(host);
+}
+
+void CMainDlg::SetupUpdateManager() {
+  CUpdateMgr* manager = CUpdateMgr::GetInstance();
+  manager->SetTipsObserver(CUpdateTipsWnd::GetInstance());
+  manager->SetObserver(CUpdateDlg::GetInstance());
+  manager->Init();
+  CUpdateDlg::GetInstance()->SetOwnerDlg(this);
 }
 
 // The layout object and the resources on which the pages and the dialogs build.
@@ -213,6 +237,8 @@ LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_adviser.UnadviseAll();
   m_checkTimer.Stop();
   m_trayTimer.Stop();
+  CUpdateDlg::GetInstance()->SetOwnerDlg(nullptr);
+  CStatusBarPanel::GetInstance()->Destroy();
   // From here on it calls no page.
   if (m_pLocalDataMgr) m_pLocalDataMgr->Stop();
   return 0;

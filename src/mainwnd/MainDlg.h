@@ -128,6 +128,9 @@ class CMainDlg final : public CPlexaEventSink,
   bool BuildUI();
   bool LoadResources(const CString& layout);
   bool InitElements();
+  void StartStatusAndUpdate();
+  bool CreateStatusBar();
+  void SetupUpdateManager();
   void LoadLocalDataMgr();
   void SetTitle();
   bool ConfirmExit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/String.h"
 #include "update/agent/UpdateNotify.h"
 
 // The entry to the update feature. UI thread.

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "host/Paths.h"
+#include "host/text/Profile.h"
 
 namespace {
 

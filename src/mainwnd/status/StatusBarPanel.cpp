@@ -106,11 +106,6 @@ LONG CStatusBarPanel::OnElementEvent2(UINT state, UINT previousState, IDispatch*
   return 0;
 }
 
-void CStatusBarPanel::HideTips() {
-  ShowTipsWnd(FALSE, kServerTips);
-  ShowTipsWnd(FALSE, kUpdateTips);
-}
-
 void CStatusBarPanel::SetUpdateState(int state) {
   switch (state) {
     case kStatusIdle:

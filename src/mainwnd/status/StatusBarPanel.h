@@ -15,9 +15,6 @@ class CStatusBarPanel final : public CPlexaEventSink, public IStatusBar {
   // With the main window: everything in the status bar lets go of the engine's objects.
   void Destroy();
 
-  // For the lock, whose overlay does not cover the tips windows.
-  void HideTips();
-
   // 0 takes the update button away, anything else brings it back.
   void SetConnectState(int state);
 

@@ -53,7 +53,8 @@ std::optional<AgentReport> CheckUpdateData(std::string_view text) {
                        GetJsonString(root, "detail")};
   }
   Json::Value data;
-  if (IsNamed(sender, kSenderNetAgent) && GetJsonObjectMember("data", root, data) && !data.empty()) {
+  if (IsNamed(sender, kSenderNetAgent) && GetJsonObjectMember("data", root, data) &&
+      !data.empty()) {
     return AgentReport{0, ReadResult(data), {}};
   }
   return std::nullopt;

@@ -35,7 +35,8 @@ BOOL CUpdateIpc::Init() {
   IMsgClient* client = nullptr;
   if (!create(&client) || !client) return Fail(L"CreateMsgClient");
   if (!client->Register(UPDATE_UI_ENDPOINT, 1)) return Fail(L"Register");
-  for (const UINT type : kAgentMessages) client->Subscribe(type, 0);
+  for (const UINT type : kAgentMessages)
+    client->Subscribe(type, 0);
 
   LogTrace(L"CUpdateIpc::Init Ipcclient ok.");
   m_pClient = client;
@@ -76,7 +77,8 @@ BOOL CUpdateIpc::SendRequest(UINT type, std::vector<UINT>& requestIds) {
   // The agent expects the terminator too.
   CStringA body;
   return WriteJsonStyled(request, body) &&
-         SendMsg(type, body.c_str(), static_cast<UINT>(body.size() + 1), kUpdateAgentId, requestIds);
+         SendMsg(type, body.c_str(), static_cast<UINT>(body.size() + 1), kUpdateAgentId,
+                 requestIds);
 }
 
 BOOL CUpdateIpc::SendMsg(UINT type, const char* body, UINT length, USHORT agentId,

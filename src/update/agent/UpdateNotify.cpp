@@ -3,6 +3,7 @@
 #include "host/Paths.h"
 #include "host/loader/TrustedLoader.h"
 #include "host/log/MyLog.h"
+#include "platform/window/Boundary.h"
 #include "ui/engine/UiThread.h"
 #include "update/UpdateResMgr.h"
 #include "update/agent/AgentReport.h"

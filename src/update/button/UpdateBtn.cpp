@@ -53,8 +53,8 @@ STDMETHODIMP CUpdateBtn::OnPaint(HDC dc, UINT_PTR) {
   const RECT rect = GetElementRect(QueryElement());
   const auto [width, height] = m_frameSize;
   const HGDIOBJ previous = SelectObject(source.get(), m_hStrip.get());
-  AlphaBlend(dc, rect.left, rect.top, width, height, source.get(), static_cast<int>(m_frame) * width,
-             0, width, height, kByOwnAlpha);
+  AlphaBlend(dc, rect.left, rect.top, width, height, source.get(),
+             static_cast<int>(m_frame) * width, 0, width, height, kByOwnAlpha);
   SelectObject(source.get(), previous);
 
   m_frame = (m_frame + 1) % m_frameCount;

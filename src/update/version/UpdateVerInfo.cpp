@@ -1,6 +1,7 @@
 #include "update/version/UpdateVerInfo.h"
 
 #include "host/Paths.h"
+#include "host/text/Profile.h"
 #include "update/version/VersionText.h"
 #include "update/version/VirusLibVerHolder.h"
 
