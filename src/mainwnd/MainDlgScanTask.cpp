@@ -2,7 +2,7 @@
 // behaves as if no such scan ran.
 #include "host/log/MyLog.h"
 #include "mainwnd/MainDlg.h"
-#include "mainwnd/SecurityAttributes.h"
+#include "platform/window/SecurityAttributes.h"
 #include "ui/engine/Resources.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "host/Messages.h"
 #include "host/log/MyLog.h"
 #include "host/system/Process.h"
-#include "mainwnd/SecurityAttributes.h"
+#include "platform/window/SecurityAttributes.h"
 #include "platform/window/Thread.h"
 #include "sdk/HostSetting.h"
 #include "ui/MainWindow.h"

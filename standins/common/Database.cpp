@@ -4,6 +4,7 @@
 
 #include "platform/window/Boundary.h"
 #include "platform/window/File.h"
+#include "platform/window/SecurityAttributes.h"
 #include "standins/common/Standin.h"
 
 namespace {
@@ -50,7 +51,8 @@ Database::Database(const wchar_t* name, const char* schema)
     : m_connection(nullptr, sqlite3_close_v2) {
   const CString folder = GetInstalledPath(L"ZizAvazoz\\data");
   if (folder.IsEmpty()) throw DatabaseError("the client is not installed");
-  CreateDirectoryW(folder, nullptr);
+  // Hashes, codes and keys lie in here: the system and administrators only.
+  CreateDirectoryW(folder, SecurityAttributes(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)").Get());
 
   sqlite3* connection = nullptr;
   const int opened =
