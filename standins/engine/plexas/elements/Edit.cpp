@@ -1,0 +1,179 @@
+#include "standins/engine/plexas/elements/Edit.h"
+
+#include <commctrl.h>
+
+#include "platform/window/Window.h"
+
+namespace plexa {
+namespace {
+
+constexpr wchar_t kMask = L'•';
+constexpr int kIconGap = 8;
+constexpr wchar_t kControlA = 1;
+
+bool IsWindowKey(WPARAM key) {
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
+}
+
+}  // namespace
+
+STDMETHODIMP Edit::SetText(BSTR text) {
+  return Guarded([&] {
+    m_text = text;
+    if (m_control) {
+      SetWindowTextW(m_control, text ? text : L"");
+      SendMessageW(m_control, EM_SETSEL, 0, -1);
+    }
+    Redraw();
+  });
+}
+
+STDMETHODIMP Edit::SetMaxLength(int characters) {
+  m_maxLength = std::max(characters, 0);
+  Configure();
+  return S_OK;
+}
+
+CString Edit::VisibleText() const {
+  return m_styleEx & kEditPassword ? CString(std::wstring(m_text.GetLength(), kMask)) : m_text;
+}
+
+RECT Edit::TextArea() const {
+  RECT area = Inset(m_rect, std::max(OwnStyle().padding.cx, 2L), 1);
+  if (const Picture* picture = Picture::Get(icon)) area.left += picture->CellSize().cx + kIconGap;
+  return area;
+}
+
+void Edit::Paint(Canvas& canvas) {
+  const Look look = CurrentLook();
+  PaintBox(canvas, look);
+  const RECT area = TextArea();
+  if (const Picture* picture = Picture::Get(icon)) {
+    const SIZE size = picture->CellSize();
+    const RECT room{area.left - kIconGap - size.cx, area.top, area.left - kIconGap, area.bottom};
+    canvas.DrawPicture(*picture, picture->Cell(0, true, 0), Centered(room, size), {look.icon});
+  }
+  if (m_control) return;
+  if (m_text.IsEmpty()) {
+    canvas.DrawString(hint.View(), area, {CurrentFont(), GetLookOf(L"edit_hint").text});
+  } else {
+    canvas.DrawString(VisibleText().View(), area, {CurrentFont(), look.text});
+  }
+}
+
+void Edit::OnFocusChanged(bool focused) {
+  if (!focused) {
+    if (m_control) DestroyWindow(m_control);
+    return;
+  }
+  m_control = CreateWindowExW(0, WC_EDITW, m_text, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
+                              0, GetSurface()->Window(), nullptr, nullptr, nullptr);
+  if (!m_control) return;
+  AddRef();
+  SetWindowSubclass(m_control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  SendMessageW(m_control, WM_SETFONT,
+               reinterpret_cast<WPARAM>(Font::GetScaled(CurrentFont()).Handle()), FALSE);
+  SendMessageW(m_control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  m_controlRect = {};
+  Configure();
+  Arrange();
+  SendMessageW(m_control, EM_SETSEL, 0, -1);
+}
+
+void Edit::Configure() {
+  if (!m_control) return;
+  SendMessageW(m_control, EM_SETLIMITTEXT, m_maxLength, 0);
+  SendMessageW(m_control, EM_SETPASSWORDCHAR, m_styleEx & kEditPassword ? kMask : 0, 0);
+  SendMessageW(m_control, EM_SETREADONLY, readOnly, 0);
+  CWindow(m_control).ModifyStyle(ES_NUMBER, m_styleEx & kEditNumber ? ES_NUMBER : 0);
+}
+
+// The control's text lands on the very pixels that the painted one had.
+void Edit::Arrange() {
+  if (!m_control) return;
+  const RECT area = Scale::Current().ToPixels(TextArea());
+  const RECT rect = Intersection(
+      area, Centered(area, {Width(area), Font::GetScaled(CurrentFont()).LineHeight()}));
+  if (EqualRect(&rect, &m_controlRect)) return;
+  m_controlRect = rect;
+  SetWindowPos(m_control, nullptr, rect.left, rect.top, Width(rect), Height(rect),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void Edit::OnPress(POINT point) {
+  if (!m_control) return;
+  const LONG x = std::max(Scale::Current().X(point.x) - m_controlRect.left, 0L);
+  SendMessageW(m_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
+}
+
+bool Edit::OnKey(UINT key) {
+  if (key == VK_RETURN) SendMessageEvent(WM_KEYDOWN, VK_RETURN);
+  return false;
+}
+
+void Edit::OnControlChanged() {
+  const CString before = std::exchange(m_text, CWindow(m_control).GetText());
+  if (before.IsEmpty() != m_text.IsEmpty()) InvalidateRect(m_control, nullptr, TRUE);
+}
+
+HBRUSH Edit::OnControlColor(HDC dc) const {
+  const Look look = CurrentLook();
+  const COLORREF background = ToColorRef(AlphaOf(look.fill) ? look.fill : kWhite);
+  SetTextColor(dc, ToColorRef(look.text));
+  SetBkColor(dc, background);
+  SetDCBrushColor(dc, background);
+  return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+}
+
+void Edit::PaintHintOnControl() {
+  if (!m_control || !m_text.IsEmpty() || hint.IsEmpty()) return;
+  const Font& font = Font::GetScaled(CurrentFont());
+  const std::wstring line = font.Shorten(hint.View(), Width(m_controlRect));
+  const COLORREF color = ToColorRef(GetLookOf(L"edit_hint").text);
+  HideCaret(m_control);
+  const HDC dc = GetDC(m_control);
+  const HBRUSH background = OnControlColor(dc);
+  const RECT all = Moved(m_controlRect, -m_controlRect.left, -m_controlRect.top);
+  FillRect(dc, &all, background);
+  const HGDIOBJ previous = SelectObject(dc, font.Handle());
+  SetTextColor(dc, color);
+  TextOutW(dc, 0, 0, line.c_str(), static_cast<int>(line.size()));
+  SelectObject(dc, previous);
+  ReleaseDC(m_control, dc);
+  ShowCaret(m_control);
+}
+
+LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR owner) {
+  const CComPtr<Edit> self(reinterpret_cast<Edit*>(owner));
+  const HWND host = ::GetParent(control);
+  const bool typing = message == WM_KEYDOWN || message == WM_CHAR || message == WM_IME_CHAR;
+  // The element may have been covered since the window was last painted.
+  if (typing && !(self->GetSurface() && self->IsUsable() && IsWindowEnabled(host))) return 0;
+
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+      if (IsWindowKey(wParam)) return SendMessageW(host, message, wParam, lParam);
+      break;
+    case WM_CHAR:
+      if (IsWindowKey(wParam)) return 0;
+      if (wParam == kControlA) return SendMessageW(control, EM_SETSEL, 0, -1);
+      break;
+    case WM_MOUSEWHEEL:
+      return SendMessageW(host, message, wParam, lParam);
+    case WM_PAINT:
+      DefSubclassProc(control, message, wParam, lParam);
+      CatchAll([&] { self->PaintHintOnControl(); });
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(control, ControlProc, 0);
+      self->m_control = nullptr;
+      self->Release();
+      break;
+  }
+  return DefSubclassProc(control, message, wParam, lParam);
+}
+
+}  // namespace plexa
