@@ -9,6 +9,12 @@
 
 namespace {
 
+// The address that the program imports; the function's name only leads to a stub.
+template <class Function>
+Function* Imported(const char* name) {
+  return GetExport<Function>(GetModuleHandleW(L"iphlpapi.dll"), name);
+}
+
 std::atomic<DWORD> g_address;
 
 DWORD WINAPI OneAddress(MIB_IPADDRTABLE* table, ULONG* size, BOOL) {
@@ -28,8 +34,8 @@ bool IsAtomHeld() {
 
 TEST(ConnectionProbe, HoldsTheAtomWhileNetworkAndServiceAreUp) {
   constexpr DWORD kPlantAddress = 0x0A01A8C0, kLoopback = 0x0100007F;
-  const ScopedImport addresses(&GetIpAddrTable, &OneAddress);
-  const ScopedImport adapters(&GetAdaptersInfo, &NoAdapters);
+  const ScopedImport addresses(Imported<decltype(OneAddress)>("GetIpAddrTable"), &OneAddress);
+  const ScopedImport adapters(Imported<decltype(NoAdapters)>("GetAdaptersInfo"), &NoAdapters);
   g_address = kPlantAddress;
   ServiceCtl(L"connection on");
   const MessageRecorder parent(L"Parent");
@@ -67,7 +73,7 @@ BOOL WINAPI CompleteRequest(HANDLE) {
 }
 
 TEST(AddressWatcher, ReportsChangesAndCancelsItsRequestBeforeItsEventGoes) {
-  const ScopedImport notify(&NotifyAddrChange, &PendingRequest);
+  const ScopedImport notify(Imported<decltype(PendingRequest)>("NotifyAddrChange"), &PendingRequest);
   const ScopedImport cancel(&CancelIo, &CompleteRequest);
   const MessageRecorder window(L"Listener");
   AddressWatcher watcher;

@@ -1,0 +1,143 @@
+#include "tests/support/Toolkit.h"
+
+#include "host/CustomizeCfg.h"
+#include "platform/window/Thread.h"
+#include "res/resource.h"
+#include "sdk/Installation.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Test.h"
+#include "ui/PlexaDialog.h"
+#include "ui/engine/Resources.h"
+#include "ui/engine/UiEngineContext.h"
+#include "ui/engine/UiThread.h"
+
+namespace {
+
+class ToolkitTest : public testing::Test {
+  void SetUp() override { StartToolkit(); }
+};
+
+void OnAnotherThread(std::function<void()> work) {
+  const UniqueHandle thread = StartThread(std::move(work));
+  EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; }));
+}
+
+TEST_F(ToolkitTest, ACallRunsOnTheUiThreadUnlessItsOwnerHasGone) {
+  Lifetime owner;
+  std::vector<int> ran;
+  const auto note = [&](int value) { ran.push_back(IsOnMainThread() ? value : -1); };
+  PostToUiThread(owner, note, 1);
+  EXPECT_EQ(ran, std::vector{1});
+
+  QueueToUiThread(owner.GetToken(), [&] { note(2); });
+  owner.Renew();
+  OnAnotherThread([&] {
+    PostToUiThread(owner, note, 3);
+    EXPECT_EQ(SendToUiThread(owner, [] { return 4; }), 4);
+  });
+  EXPECT_EQ(ran, (std::vector{1, 3}));
+}
+
+TEST_F(ToolkitTest, NoCallIsLeaked) {
+  const Lifetime owner;
+  const auto captured = std::make_shared<int>();
+  OnAnotherThread([&] {
+    PostToUiThread(owner.GetToken(), [captured] {});
+    PostToUiThread(Lifetime::Token(), [captured] {});
+    SendToUiThread(owner.GetToken(), [captured] { return 0; });
+  });
+  EXPECT_EQ(captured.use_count(), 1);
+}
+
+TEST_F(ToolkitTest, TheAdviserKeepsItsSourceUntilItHasUnadvised) {
+  struct Sink final : CPlexaEventSink {
+  } sink;
+  const auto button = CreatePlexaElement<IplexaButton>(CLSID_plexaButton, L"default");
+  const auto references = [&] { return button->AddRef(), button->Release(); };
+  CAtlAdviser adviser;
+  EXPECT_EQ(adviser.Advise(nullptr, &sink), E_INVALIDARG);
+  EXPECT_EQ(adviser.Advise(button, &sink), S_OK);
+  EXPECT_EQ(references(), 2U);
+  adviser.UnadviseAll();
+  EXPECT_EQ(references(), 1U);
+}
+
+class CProbeDlg final : public CPlexaDialog {
+ public:
+  explicit CProbeDlg(const wchar_t* layout) : CPlexaDialog({IDD_INPUT, layout}) {}
+
+  using CPlexaDialog::Find;
+  using CPlexaDialog::m_lifetime;
+
+ private:
+  // Uses an element that no layout has.
+  bool BindElements() override {
+    const auto missing = FindAndAdvise<IplexaEdit>(4711);
+    SetElementEnabled(missing, TRUE);
+    SetEditText(missing, GetEditText(missing));
+    return !IsElementShown(missing) && MeasureTextWidth(missing, L"x") == 0;
+  }
+};
+
+TEST_F(ToolkitTest, ADialogGivesItsOwnerBackHoweverItEnds) {
+  const MessageRecorder owner(L"Owner");
+  const std::function<void(std::optional<CProbeDlg>&)> endings[] = {
+      [](auto& dialog) { SendMessageW(*dialog, WM_CLOSE, 0, 0); },
+      [](auto& dialog) { SendMessageW(*dialog, UM_DLG_DESTROY, 0, 0); },
+      [](auto& dialog) { DestroyWindow(*dialog); },
+      [](auto& dialog) { dialog.reset(); },
+  };
+  for (const wchar_t* layout : {L"OtpDlg.xml", L"NoSuchLayout.xml"}) {
+    for (const auto& end : endings) {
+      std::optional<CProbeDlg> dialog(layout);
+      ASSERT_TRUE(dialog->OpenOver(owner));
+      EXPECT_FALSE(dialog->OpenOver(owner));
+      EXPECT_EQ(dialog->Find(2053) != nullptr, *layout == L'O');
+      EXPECT_FALSE(IsWindowEnabled(owner));
+      const HWND window = *dialog;
+      const Lifetime::Token token = dialog->m_lifetime.GetToken();
+
+      end(dialog);
+      EXPECT_FALSE(IsWindow(window));
+      EXPECT_FALSE(token.IsAlive());
+      EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+  }
+}
+
+TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {
+  CResLoaderBase loader;
+  ASSERT_TRUE(loader.Create(GetDialogLayoutPath(L"AboutDlg.xml")));
+  EXPECT_NE(loader.GetString(L"IDS_SAFE_VER"), L"");
+  EXPECT_EQ(loader.GetString(nullptr), L"");
+  EXPECT_FALSE(loader.Create(GetDialogLayoutPath(L"NoSuchLayout.xml")));
+  EXPECT_EQ(loader.GetString(L"IDS_SAFE_VER"), L"");
+}
+
+TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
+  EXPECT_EQ(CustomizeCfg::Instance().GetMainTitle(), kProductTitle);
+  EXPECT_TRUE(ReadWholeFile(CustomizeCfg::Instance().GetMainLogo()));
+}
+
+TEST(UiEngineContext, TakesOnlyARelativeConfigFolderThatExistsOrLiesInATheme) {
+  const std::pair<std::string, const wchar_t*> cases[] = {
+      {"sertis", L"sertis"},
+      {"a\\Themes\\b", L"a\\Themes\\b"},
+      {"absent", L"Config\\newui"},
+      {"C:\\work", L"Config\\newui"},
+      {"", L"Config\\newui"},
+  };
+  for (const auto& [configured, chosen] : cases) {
+    const ScopedFile ini(Installed(L"Config\\Base.ini"), "[Main]\nConfigDir=" + configured + "\n");
+    EXPECT_EQ(UiEngineContext::ChooseUiConfigDir(Installed(nullptr)), Installed(chosen));
+  }
+}
+
+TEST(UiEngineContext, ImageKeysFollowTheLanguage) {
+  if (DelegatedToFreshProcess()) return;
+  const ScopedFile ini(Installed(L"i18n\\i18n.ini"), "[Main]\nLanguage=en-us\n");
+  StartToolkit();
+  EXPECT_EQ(UiEngineContext::Instance().GetLocalizedName(L"IDI_X"), L"IDI_X_EN-US");
+}
+
+}  // namespace
