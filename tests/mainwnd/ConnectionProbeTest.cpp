@@ -73,7 +73,8 @@ BOOL WINAPI CompleteRequest(HANDLE) {
 }
 
 TEST(AddressWatcher, ReportsChangesAndCancelsItsRequestBeforeItsEventGoes) {
-  const ScopedImport notify(Imported<decltype(PendingRequest)>("NotifyAddrChange"), &PendingRequest);
+  const ScopedImport notify(Imported<decltype(PendingRequest)>("NotifyAddrChange"),
+                            &PendingRequest);
   const ScopedImport cancel(&CancelIo, &CompleteRequest);
   const MessageRecorder window(L"Listener");
   AddressWatcher watcher;

@@ -121,10 +121,8 @@ TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
 
 TEST(UiEngineContext, TakesOnlyARelativeConfigFolderThatExistsOrLiesInATheme) {
   const std::pair<std::string, const wchar_t*> cases[] = {
-      {"sertis", L"sertis"},
-      {"a\\Themes\\b", L"a\\Themes\\b"},
-      {"absent", L"Config\\newui"},
-      {"C:\\work", L"Config\\newui"},
+      {"sertis", L"sertis"},        {"a\\Themes\\b", L"a\\Themes\\b"},
+      {"absent", L"Config\\newui"}, {"C:\\work", L"Config\\newui"},
       {"", L"Config\\newui"},
   };
   for (const auto& [configured, chosen] : cases) {

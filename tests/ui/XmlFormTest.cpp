@@ -22,7 +22,8 @@ class XmlFormTest : public testing::Test {
     CLSID documentClass;
     CComPtr<IXMLDOMDocument> document;
     CLSIDFromProgID(L"Msxml2.DOMDocument", &documentClass);
-    CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IXMLDOMDocument), document.PutVoid());
+    CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                     document.PutVoid());
     VARIANT_BOOL loaded = VARIANT_FALSE;
     CComPtr<IXMLDOMElement> ctrl;
     document->loadXML(CComBSTR(FormatText(L"<Ctrl %s><Ctrl/></Ctrl>", attributes)), &loaded);
