@@ -52,7 +52,10 @@ LRESULT CMainDlg::OnCancelServerScan(UINT, WPARAM taskId, LPARAM, BOOL&) {
 }
 
 LRESULT CMainDlg::OnUpdateWhiteListCount(UINT, WPARAM, LPARAM, BOOL&) {
-  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) page->RefreshScanInfo();
+  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) {
+    LogTrace(L"CMainDlg::OnUpdateWhiteListCount receive UpdateWhiteListCount commond....");
+    page->RefreshScanInfo();
+  }
   return 0;
 }
 

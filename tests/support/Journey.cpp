@@ -1,0 +1,84 @@
+#include "tests/support/Journey.h"
+
+#include "host/FamilyPrograms.h"
+#include "host/system/Process.h"
+#include "platform/window/Window.h"
+#include "sdk/Installation.h"
+
+namespace {
+
+constexpr int kUserEdit = 10904;
+constexpr int kPasswordEdit = 10906;
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+void EnterCredentials(HWND dialog, const CString& name, const CString& password) {
+  TypeInto(dialog, kUserEdit, name);
+  PressKey(VK_TAB);
+  ASSERT_TRUE(WaitUntil([&] { return GetElement(dialog, kPasswordEdit).focused; }));
+  PressKey('A', VK_CONTROL);
+  PressKey(VK_BACK);
+  TypeText(password);
+  PressKey(VK_RETURN);
+}
+
+void Forward(const CString& switches) {
+  EXPECT_EQ(Marvolt(switches).Wait(), 0) << switches;
+}
+
+std::vector<HWND> Marvolt::ListWindows() const {
+  std::vector<HWND> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  std::erase_if(windows, [&](HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process != GetId();
+  });
+  return windows;
+}
+
+HWND Marvolt::FindWindowTitled(const CString& title) const {
+  for (const HWND window : ListWindows()) {
+    if (IsWindowVisible(window) && CWindow(window).GetText() == title) return window;
+  }
+  return nullptr;
+}
+
+HWND Marvolt::WaitForWindow(const CString& title) const {
+  HWND window = nullptr;
+  (void)WaitUntil([&] { return (window = FindWindowTitled(title)) || HasEnded(); });
+  EXPECT_TRUE(window) << "no window " << title;
+  return window;
+}
+
+HWND Marvolt::WaitForMainWindow() const {
+  HWND window = nullptr;
+  (void)WaitUntil([&] {
+    window = FindWindowOfProcess(kMainWindowClass, GetId());
+    return HasEnded() || (window && !GetElements(window).empty());
+  });
+  EXPECT_TRUE(window) << "no main window";
+  return window;
+}
+
+HWND Marvolt::SignIn(const CString& name, const CString& password) const {
+  const HWND dialog = WaitForWindow(kLoginTitle);
+  if (!dialog) return nullptr;
+  EnterCredentials(dialog, name, password);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); })) << "not signed in";
+
+  const HWND main = WaitForMainWindow();
+  EXPECT_TRUE(WaitUntil([&] { return !GetElement(main, kLockOverlay).visible; }));
+  return main;
+}
+
+int Marvolt::Exit() {
+  for (const HWND window : ListWindows())
+    PostMessageW(window, GetTrayExitMessage(), 0, 0);
+  return Wait();
+}
