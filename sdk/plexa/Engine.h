@@ -41,6 +41,8 @@ struct IplexaLayout : IDispatch {
   STDMETHOD(LoadElementFromXml)(BSTR file, IplexaContainer* parent, IplexaPage** root) = 0;
 };
 
+constexpr int kObjectKindPicture = 2;
+constexpr int kObjectKindBrush = 9;
 constexpr int kObjectKindTheme = 11;
 
 // Also answers IplexaSkin.
@@ -77,6 +79,16 @@ inline constexpr CLSID CLSID_plexaResource = {
     0x27CA8633, 0x8455, 0x457E, {0x91, 0x8F, 0xEE, 0x67, 0x23, 0xBF, 0x67, 0x05}};
 inline constexpr CLSID CLSID_plexaTheme = {
     0x2F8CB637, 0x6AAB, 0x4AA5, {0x96, 0x74, 0x27, 0x99, 0x30, 0x14, 0xC8, 0x53}};
+inline constexpr CLSID CLSID_plexaPicture = {
+    0x8B181F14, 0x675F, 0x4D3E, {0xB5, 0xB5, 0x46, 0x78, 0x91, 0xA1, 0x4E, 0x42}};
+inline constexpr CLSID CLSID_plexaBrush = {
+    0x86C815CF, 0xAAD2, 0x43E8, {0x95, 0x30, 0x42, 0x01, 0xE3, 0x2A, 0x60, 0x27}};
+
+// From the export "GetPerformanceEvaluation", which an engine need not have.
+struct IPerformanceEvaluation {
+  SDK_UNUSED_SLOTS(0, 1)
+  virtual int GetLevel() = 0;
+};
 
 constexpr wchar_t kEngineModule[] = L"plexas.dll";
 

@@ -25,7 +25,8 @@ struct IPlexaUIProxy : IUnknown {
   // The folder of all themes, and the name of the one in use.
   STDMETHOD_(BOOL, GetThemesFolder)(wchar_t* folder, int size) = 0;
   STDMETHOD_(BOOL, GetThemeName)(wchar_t* name, int size) = 0;
-  SDK_UNUSED_SLOTS(7, 1)
+  // FALSE when there is no skin at that position.
+  STDMETHOD_(BOOL, SelectSkin)(int index) = 0;
   // The folder that relative layout paths start from.
   STDMETHOD_(BOOL, GetUiRoot)(wchar_t* folder, int size) = 0;
   STDMETHOD_(IPlexaMessageBox*, GetMessageBox)() = 0;
@@ -60,11 +61,23 @@ struct IPlexaSmartInitializer {
   STDMETHOD_(IOrvCustomizine*, GetCustomization)() = 0;
 };
 
+// A proxy need not have the next two.
+struct IPlexaSkinTarget : IUnknown {
+  SDK_UNUSED_SLOTS(3, 1)
+  STDMETHOD_(BOOL, ChangeSkin)(const wchar_t* name) = 0;
+};
+
+struct IPlexaImageObject : IUnknown {
+  STDMETHOD_(BOOL, LoadFile)(const wchar_t* path, int reserved) = 0;
+  STDMETHOD_(BOOL, LoadMemory)(const void* bytes, int length, int reserved) = 0;
+};
+
 constexpr wchar_t kProxyModule[] = L"PlexaUIProxy.dll";
 
 // The exports of these names.
 using GetSmartInitializerFn = IPlexaSmartInitializer*();
 using GetOrvCustomizineFn = IOrvCustomizine*();
+using CreateImageStaticObjectFn = IPlexaImageObject*(DWORD parameter);
 using GetPlexaUIProxyFn = IPlexaUIProxy*();
 
 // Exports "GetMiniUICompatible" and "GetChangeSkinManager": objects that we never call.

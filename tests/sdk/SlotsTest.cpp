@@ -1,5 +1,6 @@
 #include "tests/sdk/Slots.h"
 
+#include "sdk/FamilyObjects.h"
 #include "sdk/HostSetting.h"
 #include "sdk/IpcUser.h"
 #include "sdk/LocalDataMgr.h"
@@ -159,6 +160,10 @@ TEST(Slots, ClientAgent) {
   });
 }
 
+TEST(Slots, FamilyObjects) {
+  ExpectSlots({SLOT(IOrvBaseObject::GetItem, 21), SLOT(IOrvUtilObject::Query, 7)});
+}
+
 TEST(Slots, Elements) {
   ExpectSlots({
       SLOT(IplexaFont::GetHandle, 10),
@@ -255,6 +260,9 @@ TEST(Slots, Engine) {
       SLOT(IPlexaMessageBox::Show, 2),
       SLOT(IPlexaUIProxy::Init, 4),
       SLOT(IPlexaUIProxy::GetUiRoot, 8),
+      SLOT(IPlexaSkinTarget::ChangeSkin, 4),
+      SLOT(IPlexaImageObject::LoadMemory, 4),
+      SLOT(IPerformanceEvaluation::GetLevel, 1),
       SLOT(IPlexaUIProxy::GetMessageBox, 9),
       SLOT(IOrvCustomizeItem::GetText, 5),
       SLOT(IOrvCustomizine::Load, 3),

@@ -39,6 +39,7 @@ class ScriptedMessageBoxes final : public IPlexaUIProxy, public IPlexaMessageBox
   STDMETHODIMP_(BOOL) GetThemeName(wchar_t* out, int size) override {
     return m_pReal->GetThemeName(out, size);
   }
+  STDMETHODIMP_(BOOL) SelectSkin(int index) override { return m_pReal->SelectSkin(index); }
   STDMETHODIMP_(BOOL) GetUiRoot(wchar_t* out, int size) override {
     return m_pReal->GetUiRoot(out, size);
   }

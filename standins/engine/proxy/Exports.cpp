@@ -23,6 +23,7 @@ class UiProxy : public CComObjectRoot, public IPlexaUIProxy {
   STDMETHODIMP_(BOOL) GetThemeName(wchar_t* name, int size) override {
     return CopyToBuffer(kThemeName, name, size);
   }
+  STDMETHODIMP_(BOOL) SelectSkin(int index) override { return index == 0; }
   STDMETHODIMP_(BOOL) GetUiRoot(wchar_t* folder, int size) override {
     return CopyToBuffer(plexa_proxy::GetUiRoot(), folder, size);
   }
