@@ -10,3 +10,7 @@ void StartToolkit() {
   g_pMainThreadClub = GetMainThreadClub();
   ASSERT_TRUE(StartPlexaRoot());
 }
+
+int CountLiveEngineObjects() {
+  return GetExport<int()>(GetModuleHandleW(kEngineModule), "GetLiveObjectCount")();
+}

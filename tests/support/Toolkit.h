@@ -3,3 +3,6 @@
 // Sets the UI engine up in this process as start-up and the main window do: the context, the
 // dispatcher on this thread, a root object with the theme. Only the first call does anything.
 void StartToolkit();
+
+// The engine's elements and other objects that have not been freed.
+int CountLiveEngineObjects();

@@ -58,12 +58,19 @@ void CCommonList::DeleteAllRows(BOOL all) {
     m_spBody->RemoveAllChildren();
     m_spBody->Invalidate(FALSE);
   }
+  UnadviseRows();
   m_rows.clear();
   m_nCheckedCount = 0;
   if (all) {
     m_rowStore = std::vector<ListRow>();
     SetCheckAllBox(false);
   }
+}
+
+// A row that a handler still shares may outlive the list, which is its elements' sink.
+void CCommonList::UnadviseRows() {
+  for (const auto& [element, row] : m_rows)
+    row->adviser.UnadviseAll();
 }
 
 void CCommonList::RemoveRowsByCheck(int mode) {
@@ -82,9 +89,10 @@ void CCommonList::RemoveRows(const std::vector<std::shared_ptr<Row>>& rows) {
   for (const auto& row : rows) {
     const size_t index = FindInStore(row->cells, row->storeIndex, removed);
     if (index != kNotStored) removed[index] = true;
-    m_spBody->RemoveChild(row->element);
+    row->adviser.UnadviseAll();
     m_rows.erase(QueryAs<IUnknown>(row->element));
   }
+  RemoveFromBody(rows);
 
   // One pass closes all the gaps in the store.
   std::vector<size_t> newIndex(removed.size(), kNotStored);
@@ -97,6 +105,21 @@ void CCommonList::RemoveRows(const std::vector<std::shared_ptr<Row>>& rows) {
   m_rowStore.resize(kept);
   for (const auto& [element, row] : m_rows) {
     if (row->storeIndex < newIndex.size()) row->storeIndex = newIndex[row->storeIndex];
+  }
+}
+
+// `rows` have left m_rows already.
+void CCommonList::RemoveFromBody(const std::vector<std::shared_ptr<Row>>& rows) {
+  // Each single removal costs a walk over all rows, but keeps the scroll position.
+  constexpr size_t kMostSingleRemovals = 100;
+  if (rows.size() <= kMostSingleRemovals) {
+    for (const auto& row : rows)
+      m_spBody->RemoveChild(row->element);
+  } else {
+    const auto kept = GetRows();
+    m_spBody->RemoveAllChildren();
+    for (const auto& row : kept)
+      m_spBody->AppendChild(row->element);
   }
   m_spBody->Relayout();
 }
@@ -115,7 +138,7 @@ size_t CCommonList::FindInStore(const ListRow& cells, size_t guess,
 
 std::vector<std::shared_ptr<CCommonList::Row>> CCommonList::GetRows() const {
   std::vector<std::shared_ptr<Row>> rows;
-  for (int index = 0; index < CountRows(FALSE); ++index) {
+  for (int index = 0; index < GetChildCount(m_spBody); ++index) {
     if (auto row = FindRow(GetChildElement(m_spBody, index))) rows.push_back(std::move(row));
   }
   return rows;

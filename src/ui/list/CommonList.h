@@ -104,7 +104,9 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
 
   // CommonList.cpp
   void ShowRow(const ListRow& cells, BOOL checked, size_t storeIndex);
+  void UnadviseRows();
   void RemoveRows(const std::vector<std::shared_ptr<Row>>& rows);
+  void RemoveFromBody(const std::vector<std::shared_ptr<Row>>& rows);
   size_t FindInStore(const ListRow& cells, size_t guess, const std::vector<bool>& taken = {}) const;
   std::vector<std::shared_ptr<Row>> GetRows() const;
   std::shared_ptr<Row> FindRow(IplexaElement* element) const;
@@ -150,7 +152,6 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
   void ReportCheckChanged(int state, const ListRow* cells);
   int OnSelect(const CString& text, UINT_PTR cookie, CSimpleCombox* combo) override;
   void OnNotify(const NMHDR& notification, IplexaElement* sender);
-  void OnDestroy();
 
   CComPtr<IplexaContainer> m_spParent;
   CComPtr<IplexaPanel> m_spFrame;  // The parent of header and body.

@@ -30,15 +30,10 @@ UINT CCommonList::OnElementEvent(UINT message, WPARAM wParam, LPARAM lParam, IDi
       if (element) OnNotify(*reinterpret_cast<const NMHDR*>(lParam), element);
       break;
     case WM_DESTROY:
-      OnDestroy();
+      UnadviseRows();
       break;
   }
   return 0;
-}
-
-void CCommonList::OnDestroy() {
-  for (const auto& [element, row] : m_rows)
-    row->adviser.UnadviseAll();
 }
 
 void CCommonList::OnCommand(IplexaElement* sender) {

@@ -220,15 +220,15 @@ void Element::UseOwnStyle(const Style& style) {
 }
 
 HRESULT Element::Recolor(IplexaTheme* theme) {
-  const auto* ours = dynamic_cast<Theme*>(theme);
+  auto* const ours = dynamic_cast<Theme*>(theme);
   if (!ours) return E_INVALIDARG;
-  m_colors = &ours->GetStyle();
+  m_colors = ours;
   Redraw();
   return S_OK;
 }
 
 const FontSpec& Element::CurrentFont() const {
-  return (m_colors && m_colors->hasOwnFont ? *m_colors : OwnStyle()).font;
+  return (m_colors && m_colors->GetStyle().hasOwnFont ? m_colors->GetStyle() : OwnStyle()).font;
 }
 
 Look Element::CurrentLook() const {
@@ -237,7 +237,7 @@ Look Element::CurrentLook() const {
       If(CheckState() != kUnchecked, kWhenChecked) | If(IsFocused(), kWhenFocused) |
       If(enabled && (m_state & kStateHot), kWhenHot) |
       If(enabled && (m_state & kStatePressed), kWhenPressed) | If(!enabled, kWhenDisabled);
-  return (m_colors ? *m_colors : OwnStyle()).GetLook(conditions);
+  return (m_colors ? m_colors->GetStyle() : OwnStyle()).GetLook(conditions);
 }
 
 RECT Element::Extent() const {

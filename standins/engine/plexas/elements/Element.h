@@ -137,6 +137,7 @@ class Element : public CComObjectRoot, public IConnectionPointContainer, public 
   Resources* FindResources() const;
 
   Theme* m_theme;
+  Theme* m_colors = nullptr;  // Of Recolor.
   RECT m_rect{};
   DWORD m_style = kStyleVisible;
   DWORD m_styleEx = 0;
@@ -157,7 +158,6 @@ class Element : public CComObjectRoot, public IConnectionPointContainer, public 
   Surface* m_surface = nullptr;  // On the root of a window.
   UINT m_state = 0;
   std::unique_ptr<Style> m_ownStyle;
-  const Style* m_colors = nullptr;
   std::vector<std::pair<int, LONG_PTR>> m_properties;
 };
 

@@ -26,7 +26,9 @@ class ElementImpl : public IDispatchImpl<Face>, public Element {
 
   IplexaElement* Interface() override { return this; }
 
-  STDMETHODIMP GetTheme(IplexaTheme** theme, int) override { return GiveObject(theme, m_theme); }
+  STDMETHODIMP GetTheme(IplexaTheme** theme, int) override {
+    return GiveObject(theme, m_colors ? m_colors : m_theme);
+  }
   STDMETHODIMP SetId(int id) override { return Give(&traits.id, id); }
   STDMETHODIMP GetId(int* id) override { return Give(id, traits.id); }
   STDMETHODIMP SetToolTip(BSTR text) override {

@@ -16,6 +16,7 @@ STDMETHODIMP Panel::SetAlpha(int alpha) {
 
 void Panel::Paint(Canvas& canvas) {
   Element::Paint(canvas);
+  if (m_style & kStyleBorder) canvas.DrawBox(m_rect, 0, kNoColor, GetLookOf(L"list_frame").border);
   if (const Picture* picture = Picture::Get(m_background)) canvas.DrawSliced(*picture, m_rect);
 }
 

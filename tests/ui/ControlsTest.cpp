@@ -1,0 +1,171 @@
+#include "tests/ui/ListFixture.h"
+#include "ui/controls/PageXmlRegistry.h"
+#include "ui/controls/PlexaContext.h"
+#include "ui/controls/ProgressControl.h"
+
+namespace {
+
+class Combo : public ListFixture, public ISelectCallback {
+ protected:
+  CComPtr<IplexaElement> MakeCombo(int itemCount) {
+    std::vector<CString> items;
+    for (int item = 0; item < itemCount; ++item)
+      items.push_back(FormatText(L"usb设备%d", item));
+    combo = std::make_unique<CSimpleCombox>();
+    const RECT rect{80, 125, 230, 150};
+    EXPECT_TRUE(combo->Create(GetRoot(), &rect, items));
+    combo->SetSelectCallback(this, 42);
+    return GetChildElement(GetRoot(), 0);
+  }
+
+  int OnSelect(const CString& text, UINT_PTR cookie, CSimpleCombox* sender) override {
+    EXPECT_EQ(cookie, 42u);
+    EXPECT_EQ(sender, combo.get());
+    const HRESULT answer = react();
+    chosen.push_back(text);
+    return answer;
+  }
+
+  std::unique_ptr<CSimpleCombox> combo;
+  std::vector<CString> chosen;
+};
+
+TEST_F(Combo, ShowsAChoiceUnlessTheOwnerRefusesIt) {
+  const auto element = MakeCombo(3);
+  const HWND dropDown = GetElementWindow(GetItem(element, 0));
+  EXPECT_TRUE(combo->SelectText(L"USB设备2"));
+  EXPECT_FALSE(combo->SelectText(L"other"));
+  EXPECT_EQ(GetElementText(element), L"USB设备2");
+
+  Choose(element, 1);
+  react = [&] {
+    EXPECT_FALSE(IsWindowVisible(dropDown)) << "it would cover a message box";
+    return E_FAIL;
+  };
+  Choose(element, 0);
+  Choose(element, 0);
+  EXPECT_EQ(GetElementText(element), L"usb设备1");
+
+  react = [&] {
+    combo.reset();
+    return S_OK;
+  };
+  Choose(element, 2);
+  EXPECT_EQ(chosen, (std::vector<CString>{L"usb设备1", L"usb设备0", L"usb设备0", L"usb设备2"}));
+  EXPECT_EQ(GetChildCount(GetRoot()), 0);
+}
+
+TEST_F(Combo, TheDropDownFitsItsItemsUpToALimit) {
+  for (const auto& [items, height] : {std::pair{3, 79}, {20, 204}}) {
+    const auto element = MakeCombo(items);
+    combo->SelectText(L"usb设备1");
+    Click(element);
+    RECT rect{};
+    GetWindowRect(GetElementWindow(GetItem(element, 0)), &rect);
+    EXPECT_EQ(rect.bottom - rect.top, height);
+    Hover(GetItem(element, 2));
+    SaveScreenshot(m_hWnd, FormatText(L"combo-%d", items));
+    Click(GetItem(element, 2));
+  }
+  CSimpleCombox failed;
+  EXPECT_FALSE(failed.Create(nullptr, &kListRect, {L"a"}));
+  EXPECT_FALSE(failed.SelectText(L"a"));
+  failed.Show(TRUE);
+  failed.SetRect(&kListRect);
+}
+
+class Progress : public ListFixture {
+ protected:
+  static constexpr RECT kBar{60, 60, 60 + CProgressControl::kMaximum, 65};
+  static constexpr COLORREF kTrack = RGB(0xE3, 0xE7, 0xED);
+
+  // What the bar paints at each x now.
+  static std::vector<COLORREF> Paint(CProgressControl* bar) {
+    const UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    const UniqueGdi<HBITMAP> bitmap(CreateBitmap(kBar.right, kBar.bottom, 1, 32, nullptr));
+    const HGDIOBJ before = SelectObject(dc.get(), bitmap.get());
+    bar->OnPaint(dc.get(), 0);
+    std::vector<COLORREF> colors;
+    for (int x = kBar.left; x < kBar.right; ++x)
+      colors.push_back(GetPixel(dc.get(), x, 62));
+    SelectObject(dc.get(), before);
+    return colors;
+  }
+
+  static void ExpectFilledTo(const std::vector<COLORREF>& colors, int position) {
+    for (int x = 0; x < std::ssize(colors); ++x) {
+      ASSERT_EQ(colors[x] == kTrack, x >= position) << x << " at position " << position;
+    }
+  }
+
+  // Whether a timer of the dispatcher fires within ten steps of the animation.
+  static bool IsAnyTimerRunning() {
+    PumpPendingMessages();
+    bool waited = false;
+    UiTimer patience;
+    patience.Start(400, [&] { waited = true; });
+    int ticks = 0;
+    for (MSG message; !waited && GetMessageW(&message, nullptr, 0, 0); DispatchMessageW(&message)) {
+      ticks += message.message == WM_TIMER;
+    }
+    return ticks > 1;
+  }
+};
+
+TEST_F(Progress, FillsToItsPositionWhileTheSheenMoves) {
+  CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
+  ASSERT_TRUE(bar);
+  for (const auto& [value, position] : {std::pair{-5, 0}, {20, 20}, {1000, 778}, {776, 776}}) {
+    bar->SetPos(value);
+    const auto first = Paint(bar);
+    ExpectFilledTo(first, position);
+    if (position == 0) continue;
+    ASSERT_TRUE(WaitUntil([&] { return Paint(bar) != first; }));
+    ExpectFilledTo(Paint(bar), position);
+  }
+  bar->SetPos(500);
+  SaveScreenshot(m_hWnd, L"progress");
+}
+
+TEST_F(Progress, TheAnimationEndsAtZeroWhenHiddenAndWithTheBar) {
+  const int objects = CountLiveEngineObjects();
+  CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
+  const std::function<void()> endings[] = {[&] { bar->SetPos(0); }, [&] { bar->Show(FALSE); },
+                                           [&] { GetRoot()->RemoveAllChildren(); }};
+  for (const auto& end : endings) {
+    bar->SetPos(10);
+    bar->SetPos(20);
+    EXPECT_TRUE(WaitUntil(IsAnyTimerRunning));
+    end();
+    EXPECT_FALSE(IsAnyTimerRunning());
+  }
+  EXPECT_EQ(CountLiveEngineObjects(), objects);
+}
+
+TEST_F(Progress, AMissingImageSkipsOnlyItsOwnStep) {
+  EXPECT_FALSE(CProgressControl::Create(nullptr, &kBar));
+  const ScopedFile file(PageXmlRegistry::Instance()->progressCtrlXml,
+                        R"(<Layout><Resources><Image id="IDI_PROGRESS_RAY" file="Images/none.png"/>
+         <Image id="IDI_PROGRESS_BACKGROUND" file="Images/progress_track.png"/></Resources></Layout>)");
+  CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
+  bar->SetPos(400);
+  ExpectFilledTo(Paint(bar), 0);
+}
+
+TEST(ControlFactory, MakesAViewByNameAndBuildsItOnce) {
+  struct View : ICtrl {
+    explicit View(int tag) { m_nTag = tag; }
+    void Create(CComPtr<IplexaContainer>) override { ++m_nTag; }
+  };
+  PlexaContext context;
+  context.RegisterCtrl(L"Alarm", [] { return std::make_shared<View>(10); });
+  context.RegisterCtrl(L"Log", [] { return std::make_shared<View>(20); });
+  context.RegisterCtrl(L"Huge", []() -> std::shared_ptr<ICtrl> { throw std::bad_alloc(); });
+
+  EXPECT_EQ(context.CreatePageCtrl(L"lOG", nullptr)->GetTag(), 21);
+  for (const wchar_t* name : {L"", L"Lo", L"Huge"}) {
+    EXPECT_FALSE(context.CreatePageCtrl(name, nullptr));
+  }
+}
+
+}  // namespace
