@@ -1,6 +1,8 @@
 #include <commctrl.h>
 #include <malloc.h>
 
+#include <limits>
+
 #include "bench/Bench.h"
 #include "tests/support/ListWindow.h"
 #include "tests/support/Test.h"
@@ -40,14 +42,17 @@ double MeasureListView(HWND parent, const std::vector<ListRow>& rows) {
                     rect.right - rect.left, rect.bottom - rect.top, parent, {}, {}, {});
   ListView_SetExtendedListViewStyle(view, LVS_EX_DOUBLEBUFFER | LVS_EX_CHECKBOXES);
   for (const int width : {100, 80, 80, 120, 240, 150, 70}) {
-    const LVCOLUMNW column{.mask = LVCF_WIDTH, .cx = width};
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = width;
     ListView_InsertColumn(view, 0, &column);
   }
   const double time = MeasureMs(51, [&] {
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(view);
     for (int row = 0; row < kPageRows; ++row) {
-      const LVITEMW item{.iItem = row};
+      LVITEMW item{};
+      item.iItem = row;
       ListView_InsertItem(view, &item);
       for (int column = 0; column < 7; ++column) {
         ListView_SetItemText(view, row, column, const_cast<LPWSTR>(rows[row][column].GetString()));
@@ -81,7 +86,7 @@ TEST(ListBench, RemovalIsLinear) {
   ListWindow window;
   window.MakeList(kListHeader | kListCheckBoxes);
   const auto measure = [&](int count) {
-    double best = INFINITY;
+    double best = std::numeric_limits<double>::max();
     for (int run = 0; run < 5; ++run) {
       window.list->DeleteAllRows(TRUE);
       for (int row = 0; row < count; ++row)
