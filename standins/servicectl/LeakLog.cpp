@@ -103,9 +103,9 @@ const Command kAttack(
 // The addresses are those reserved for documentation.
 void AddSample() {
   constexpr int kMinute = 60, kHour = 60 * kMinute, kDay = 24 * kHour;
-  const Attack sharing{L"192.0.2.10", L"445", L"198.51.100.23", L"49152", L"示例：文件共享漏洞"};
-  const Attack desktop{L"192.0.2.10", L"3389", L"203.0.113.7", L"50210", L"示例：远程桌面漏洞"};
-  const Attack remoteCall{L"192.0.2.10", L"135", L"203.0.113.88", L"1044", L"示例：远程调用漏洞"};
+  const Attack sharing{L"192.0.2.10", L"445", L"198.51.100.23", L"49152", L"示例：共享漏洞"};
+  const Attack desktop{L"192.0.2.10", L"3389", L"203.0.113.7", L"50210", L"示例：桌面漏洞"};
+  const Attack remoteCall{L"192.0.2.10", L"135", L"203.0.113.88", L"1044", L"示例：调用漏洞"};
   Append(MakeRecord(remoteCall, 3 * kDay) + MakeRecord(sharing, 5 * kHour) +
          MakeRecord(desktop, 2 * kHour) + MakeRecord(sharing, 40 * kMinute) +
          MakeRecord(sharing, 5 * kMinute));

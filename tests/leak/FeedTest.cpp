@@ -3,7 +3,7 @@
 #include "host/log/MyLog.h"
 #include "logs/leak/PageLogBlock.h"
 #include "platform/window/Window.h"
-#include "tests/leak/LeakLogBytes.h"
+#include "tests/support/LeakLogBytes.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 #include "ui/MainWindow.h"

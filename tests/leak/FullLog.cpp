@@ -1,6 +1,6 @@
 // Run by FullLogTest.sh.
 #include "logs/leak/LeakLogItems.h"
-#include "tests/leak/LeakLogBytes.h"
+#include "tests/support/LeakLogBytes.h"
 #include "tests/support/Test.h"
 
 TEST(LeakLogParser, KeepsTheLast100001RecordsInLittleMemory) {

@@ -1,5 +1,5 @@
 #include "logs/leak/LeakLogItems.h"
-#include "tests/leak/LeakLogBytes.h"
+#include "tests/support/LeakLogBytes.h"
 #include "tests/support/Test.h"
 
 namespace {

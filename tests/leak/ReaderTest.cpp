@@ -1,6 +1,6 @@
 #include "host/log/MyLog.h"
 #include "logs/leak/LeakLogReader.h"
-#include "tests/leak/LeakLogBytes.h"
+#include "tests/support/LeakLogBytes.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
