@@ -35,11 +35,13 @@ expect_list "the scan did not find exactly the tree's programs"
 echo new >"$drive/plant/new.bat"
 truncate -s 64G "$drive/plant/endless.bat"
 wine "$client\\Marvolt.exe" /ScanTask /Hide /TaskId 8 &
-until find /proc/[0-9]*/fd -lname "$drive/plant/endless.bat" 2>/dev/null | grep -q .; do
+scanner=
+until [[ $scanner ]]; do
   kill -0 $! || die "the second scan ended by itself"
-  sleep 0.1
+  for pid in $(grep -ls Marvolt.exe /proc/[0-9]*/cmdline | cut -d/ -f3); do
+    [[ -z $(find "/proc/$pid/fd" -lname "$drive/plant/endless.bat" 2>/dev/null) ]] || scanner=$pid
+  done
 done
-"$WINESERVER" -k9
+kill -KILL "$scanner"
 wait $! || true
-"$WINESERVER" -w
 expect_list "a killed scan changed the list"
