@@ -8,9 +8,10 @@ root, installation = map(Path, sys.argv[1:])
 
 # Lists and forms make these elements in code.
 MADE_BY_CODE = {*range(30012, 30035), 34485, 34486}
+SETTINGS_PANELS = {*range(22000, 23000)}
 NAMED_NUMBERS = re.compile(r"\b(k[A-Z]\w*)(?:\[\w*\])? = (\{[^;]*\}|\d+\b)")
 KEY = re.compile(r'L"(ID[SI]_\w+)"')
-NOT_AN_ELEMENT = re.compile(r"kMax|Ms$|Capacity|Length|Size|Timer|Notify|Endpoint|(Settings|Usb)Panel")
+NOT_AN_ELEMENT = re.compile(r"kMax|Ms$|Capacity|Length|Size|Timer|Notify|Endpoint")
 
 defined = set()
 problems = []
@@ -32,7 +33,8 @@ for source in (root / "src").rglob("*.[ch]*"):
     wanted = KEY.findall(text)
     for name, value in NAMED_NUMBERS.findall(text):
         if "host" not in source.relative_to(root).parts and not NOT_AN_ELEMENT.search(name):
-            wanted += [id for id in re.findall(r"\b\d{4,5}\b", value) if int(id) not in MADE_BY_CODE]
+            numbers = set(map(int, re.findall(r"\b\d{4,5}\b", value)))
+            wanted += map(str, numbers - MADE_BY_CODE - SETTINGS_PANELS)
     used += len(wanted)
     problems += [f"{source.name}: no {name} in the skin" for name in wanted if name not in defined]
 
