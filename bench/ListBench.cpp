@@ -98,8 +98,9 @@ TEST(ListBench, RemovalIsLinear) {
     }
     return best;
   };
+  // The larger list no longer fits the caches; a quadratic removal would come out near 10.
   ReportRatio("Remove every other of 20,000 rows / ten times that of 2,000", measure(20000),
-              10 * measure(2000), 2);
+              10 * measure(2000), 3);
 }
 
 TEST(ListBench, RefillsLeaveNothingBehind) {
