@@ -91,7 +91,7 @@ TEST_F(ListInput, TheOwnerMayRefillOrDestroyTheListInAnyCallback) {
       Fill(1);
       react = [&] {
         destroy ? list.reset() : Fill(2, 7);
-        PumpPendingMessages();
+        if (destroy) PumpPendingMessages();
         return id == kCellBox;
       };
       id ? Click(Find(id)) : Choose(GetChildElement(GetCell(0, 3), 0), 1);
