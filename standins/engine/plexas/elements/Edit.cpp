@@ -67,7 +67,8 @@ void Edit::OnFocusChanged(bool focused) {
     return;
   }
   m_control = CreateWindowExW(0, WC_EDITW, m_text, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
-                              0, GetSurface()->Window(), nullptr, nullptr, nullptr);
+                              0, GetSurface()->Window(), reinterpret_cast<HMENU>(kControlId),
+                              nullptr, nullptr);
   if (!m_control) return;
   AddRef();
   SetWindowSubclass(m_control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));

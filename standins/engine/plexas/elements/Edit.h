@@ -8,6 +8,9 @@ namespace plexa {
 // the rest of the time it is painted like any other element, so it can be covered like any other.
 class Edit : public ElementImpl<IplexaEdit> {
  public:
+  // Of the system's control, among the children of the host window.
+  static constexpr UINT_PTR kControlId = 0x7FF0;
+
   STDMETHODIMP SetText(BSTR text) override;
   STDMETHODIMP GetText(BSTR* text) override { return GiveText(text, m_text); }
   STDMETHODIMP SetMaxLength(int characters) override;

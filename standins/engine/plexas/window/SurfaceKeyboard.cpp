@@ -46,8 +46,8 @@ std::optional<LRESULT> Surface::OnKeyboardMessage(UINT message, WPARAM wParam, L
       if (control) ::SetFocus(control);
       return 0;
     case WM_COMMAND:
-      if (!sender) break;
-      if (HIWORD(wParam) == EN_CHANGE) sender->OnControlChanged();
+      if (LOWORD(wParam) != Edit::kControlId || !lParam) break;
+      if (sender && HIWORD(wParam) == EN_CHANGE) sender->OnControlChanged();
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

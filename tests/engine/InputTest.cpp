@@ -1,0 +1,230 @@
+#include "tests/engine/EngineDialog.h"
+
+namespace {
+
+constexpr char kForm[] = R"(
+  <TitleBar text='表单' minimize='true' image='IDI_LOCK'/>
+  <Edit id='1' rect='24,56,-24,32' hint='用户名' image='IDI_USER' maxLength='6'/>
+  <Edit id='2' rect='24,96,200,32' password='true' image='IDI_LOCK'/>
+  <Edit id='3' rect='232,96,-24,32' number='true' hint='端口'/>
+  <Check id='4' rect='24,144,100,24' text='记住密码'/>
+  <Radio id='5' rect='136,144,64,24' text='文件' checked='true'/>
+  <Radio id='6' rect='208,144,64,24' text='目录'/>
+  <Text id='7' rect='288,144,80,24' text='帮助' style='link' autoSize='true'/>
+  <Text rect='24,176,-24,20' style='caption' text='一段很长很长很长很长很长很长很长很长很长很长很长很长很长很长的说明'/>
+  <Progress rect='24,208,-24,8' value='40'/>
+  <Button id='8' rect='-208,-56,88,32' text='确定' style='primary'/>
+  <Button id='9' rect='-112,-56,88,32' text='查询' image='IDI_SEARCH'/>
+  <Button id='10' rect='24,-56,88,32' text='停用' enabled='false'/>
+  <Panel id='20' rect='0,40,0,0' fill='#FF0000' visible='false'/>)";
+constexpr POINT kOnPrimary{200, 260};
+
+TEST(EngineInput, ClicksAndTypingReachTheSinkAndTheScreen) {
+  EngineDialog dialog(kForm);
+  dialog.Open();
+  MovePointer(dialog, {5, 295});
+  EXPECT_TRUE(dialog.Shows(kOnPrimary, kAccent));
+  EXPECT_EQ(dialog.FocusedId(), 1);
+  SaveScreenshot(dialog, L"engine-form-empty");
+
+  TypeText(L"管理员admin");
+  TypeInto(dialog, 2, L"secret");
+  TypeInto(dialog, 3, L"8a0");
+  EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(1)), L"管理员adm");
+  EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(2)), L"secret");
+  EXPECT_EQ(GetElement(dialog, 2).text, L"••••••");
+  EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(3)), L"80");
+
+  for (const int id : {4, 6, 7, 10, 8}) {
+    ClickElement(dialog, id);
+  }
+  EXPECT_EQ(dialog.TakeEvents(), "click 4, click 6, click 7, click 8");
+  EXPECT_TRUE(IsElementChecked(dialog.Find<IplexaButton>(4)));
+  EXPECT_FALSE(IsElementChecked(dialog.Find<IplexaButton>(5)));
+  EXPECT_TRUE(IsElementChecked(dialog.Find<IplexaButton>(6)));
+  EXPECT_TRUE(dialog.Shows(kOnPrimary, RGB(0x3A, 0x83, 0xE2)));
+
+  Drag(dialog, kOnPrimary, {5, 295});
+  EXPECT_EQ(dialog.TakeEvents(), "") << "a press that ends elsewhere is no click";
+  PressKey(VK_TAB);
+  SaveScreenshot(dialog, L"engine-form");
+}
+
+TEST(EngineInput, EditsSelectAndPaste) {
+  EngineDialog dialog(kForm);
+  dialog.Open();
+  SetEditText(dialog.Find<IplexaEdit>(1), L"甲乙");
+  PressKey('C', VK_CONTROL);
+  PressKey(VK_END);
+  PressKey('V', VK_CONTROL);
+  EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(1)), L"甲乙甲乙");
+
+  // The first click already places the caret.
+  ClickElement(dialog, 2);
+  ClickAt(dialog, {30, 72});
+  TypeText(L"x");
+  EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(1)), L"x甲乙甲乙");
+}
+
+// Hands this thread's keys to IsDialogMessage, as a modal dialog's loop does.
+class DialogManager {
+ public:
+  explicit DialogManager(HWND dialog) { s_dialog = dialog; }
+
+ private:
+  static LRESULT CALLBACK OnMessage(int, WPARAM removed, LPARAM lParam) {
+    MSG& message = *reinterpret_cast<MSG*>(lParam);
+    if (s_dialog && removed && IsDialogMessageW(s_dialog, &message)) message = {};
+    return 0;
+  }
+
+  static inline HWND s_dialog;
+  Unique<HHOOK, &UnhookWindowsHookEx> m_hook{
+      SetWindowsHookExW(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId())};
+};
+
+TEST(EngineInput, KeysActOnceWithAndWithoutTheDialogManager) {
+  const struct {
+    WORD key, modifier;
+    int focus;
+    const char* events;
+  } steps[] = {
+      {VK_RETURN, 0, 1, "enter 1, ok"},
+      {VK_ESCAPE, 0, 1, "close"},
+      {VK_TAB, VK_SHIFT, 9, ""},
+      {VK_RETURN, 0, 9, "click 9"},
+      {VK_LEFT, 0, 8, ""},
+      {VK_SPACE, 0, 8, "click 8"},
+      {VK_ESCAPE, 0, 8, "close"},
+      {VK_TAB, 0, 9, ""},
+      {VK_TAB, 0, 1, ""},
+      {VK_TAB, 0, 2, ""},
+      {VK_TAB, 0, 3, ""},
+      {VK_TAB, 0, 4, ""},
+      {VK_SPACE, 0, 4, "click 4"},
+      {VK_RETURN, 0, 4, "ok"},
+      {VK_TAB, 0, 5, ""},
+      {VK_DOWN, 0, 6, "click 6"},
+      {VK_TAB, 0, 7, ""},
+      {VK_RETURN, 0, 7, "click 7"},
+  };
+  for (const bool managed : {false, true}) {
+    EngineDialog dialog(kForm);
+    dialog.Open();
+    const DialogManager manager(managed ? dialog.m_hWnd : nullptr);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(testing::Message() << "step " << &step - steps << ", managed " << managed);
+      PressKey(step.key, step.modifier);
+      EXPECT_EQ(dialog.FocusedId(), step.focus);
+      EXPECT_EQ(dialog.TakeEvents(), step.events);
+    }
+    EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(1)), L"");
+  }
+}
+
+TEST(EngineInput, EditsThatAreAppendedAgainKeepTheirPlaceAndTakeTheGivenOrder) {
+  EngineDialog dialog(R"(<Panel rect='20,20,300,200' style='card'>
+    <Button id='3' rect='10,100,80,30'/><Edit id='1' rect='10,10,200,30'/>
+    <Edit id='2' rect='10,50,200,30'/></Panel>)");
+  dialog.Open();
+  for (const int id : {2, 1}) {
+    dialog.m_content.root->AppendChild(dialog.Find(id));
+  }
+  for (const int id : {1, 2, 3}) {
+    dialog.Find(id)->SetTabOrder(id);
+  }
+  EXPECT_EQ(GetElementRect(dialog.Find(2)).top, 70);
+  for (const int id : {1, 2, 3, 1}) {
+    EXPECT_EQ(dialog.FocusedId(), id);
+    PressKey(VK_TAB);
+  }
+}
+
+TEST(EngineInput, WhatIsCoveredHiddenOrDisabledTakesNothing) {
+  const std::function<void(EngineDialog&, int)> ways[] = {
+      [](EngineDialog& dialog, int) { SetElementVisible(dialog.Find(20), TRUE); },
+      [](EngineDialog& dialog, int id) { SetElementVisible(dialog.Find(id), FALSE); },
+      [](EngineDialog& dialog, int id) { SetElementEnabled(dialog.Find(id), FALSE); },
+  };
+  for (const auto& takeAway : ways) {
+    for (const int id : {1, 8}) {
+      SCOPED_TRACE(testing::Message() << "way " << &takeAway - ways << ", element " << id);
+      EngineDialog dialog(kForm);
+      dialog.Open();
+      ClickElement(dialog, id);
+      const POINT middle = GetElement(dialog, id).Center();
+      dialog.TakeEvents();
+
+      // The keys arrive before the window has been painted again.
+      takeAway(dialog, id);
+      SendMessageW(GetFocus(), WM_CHAR, L'a', 0);
+      SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+      PressKey(VK_SPACE);
+      ClickAt(dialog, middle);
+      TypeText(L"b");
+      EXPECT_EQ(dialog.TakeEvents(), &takeAway == ways ? "click 20" : "");
+      EXPECT_EQ(GetEditText(dialog.Find<IplexaEdit>(1)), L"");
+      for (int tab = 0; tab < 10; ++tab) {
+        PressKey(VK_TAB);
+        EXPECT_NE(dialog.FocusedId(), id);
+      }
+      if (&takeAway == ways) {
+        EXPECT_TRUE(dialog.Shows(middle, kRed));
+        EXPECT_FALSE(ShowsText(dialog, L"确定"));
+      }
+    }
+  }
+}
+
+TEST(EngineInput, TheTitleBarDragsMinimisesAndCloses) {
+  EngineDialog dialog(kForm);
+  dialog.Open();
+  RECT before{};
+  RECT after{};
+  GetWindowRect(dialog, &before);
+  Drag(dialog, {60, 20}, {90, 70});
+  GetWindowRect(dialog, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 50);
+
+  dialog.m_adviser.UnadviseAll();
+  ClickElement(dialog, SC_CLOSE);
+  EXPECT_EQ(dialog.TakeEvents(), "close");
+  ClickElement(dialog, SC_MINIMIZE);
+  EXPECT_TRUE(IsIconic(dialog));
+  ShowWindow(dialog, SW_RESTORE);
+  EXPECT_TRUE(dialog.Shows(kOnPrimary, kAccent));
+}
+
+TEST(EngineInput, ASinkMayDestroyAnything) {
+  const struct {
+    UINT message;
+    std::function<void(HWND)> act;
+  } cases[] = {
+      {WM_COMMAND, [](HWND window) { ClickElement(window, 8); }},
+      {WM_COMMAND, [](HWND window) { ClickElement(window, SC_CLOSE); }},
+      {WM_NOTIFY, [](HWND window) { HoverElement(window, 9); }},
+      {WM_KEYDOWN, [](HWND) { PressKey(VK_RETURN); }},
+  };
+  const auto liveObjects = GetEngineExport<int()>("GetLiveObjectCount");
+  const int before = liveObjects();
+  for (const auto& [message, act] : cases) {
+    for (const bool whole : {false, true}) {
+      auto dialog = std::make_unique<EngineDialog>(kForm);
+      dialog->Open();
+      bool called = false;
+      dialog->onEvent = [&, wanted = message](UINT event, int, LPARAM) {
+        if (event != wanted || std::exchange(called, true)) return;
+        if (whole) return dialog.reset();
+        dialog->m_adviser.UnadviseAll();
+        dialog->m_content.root->RemoveAllChildren();
+      };
+      act(*dialog);
+      EXPECT_TRUE(called);
+      PressKey(VK_TAB);
+    }
+  }
+  EXPECT_EQ(liveObjects(), before);
+}
+
+}  // namespace
