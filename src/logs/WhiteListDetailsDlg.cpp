@@ -29,7 +29,7 @@ CString DescribeAlarm(const ListRow& cells, const std::string& detail, ILocalDat
 }
 
 CWhiteListDetailsDlg::CWhiteListDetailsDlg()
-    : CPlexaDialog({IDD_DETAILS, L"WhiteListDetailsDlg.xml"}) {}
+    : CPlexaDialog({IDD_DETAILS, L"WhiteListDetailsDlg.xml", DialogFrame::kChild, kShowOnly}) {}
 
 void CWhiteListDetailsDlg::Open(IMainWindow& mainWindow, const CString& text) {
   m_pMainWindow = &mainWindow;

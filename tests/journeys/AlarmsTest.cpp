@@ -38,6 +38,12 @@ TEST(AlarmsJourney, AnAlarmAppearsIsActedOnAndTheActionsStandInTheUserLog) {
   const HWND details = marvolt.WaitForWindow(L"详情");
   EXPECT_GE(GetElement(details, kIdDetailsText).text.Find(L" 公司名称: 示例公司"), 0);
   SaveScreenshot(details, L"alarm-details");
+  ClickElement(details, kIdDetailsText);
+  EXPECT_TRUE(WaitUntil([&] {
+    return SendMessageW(FindWindowExW(details, nullptr, L"Edit", nullptr), EM_GETLINECOUNT, 0, 0) >=
+           7;
+  }));
+  SaveScreenshot(details, L"alarm-details-focused");
   ClickElement(details, kIdDetailsClose);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(main); }));
 

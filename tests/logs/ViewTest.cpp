@@ -5,6 +5,7 @@
 #include "sdk/TarnEvents.h"
 #include "standins/common/Standin.h"
 #include "tests/logs/ViewFixture.h"
+#include "tests/support/Input.h"
 
 namespace {
 
@@ -127,6 +128,20 @@ TEST_F(View, RowsAreNumberedThroughThePagesAndARefusedRecordKeepsItsNumber) {
   view->OnPageUpdate(2);
   ASSERT_TRUE(WaitForRows(2));
   EXPECT_EQ(GetColumn(0), (Texts{L"201", L"203"}));
+}
+
+TEST_F(View, TheFooterComesWithTheSecondPage) {
+  const auto showsFooter = [&] {
+    return std::ranges::any_of(GetElements(GetHwnd()), [](const ElementInfo& element) {
+      return element.exposed && element.rect.top >= 560 && element.text == L"1";
+    });
+  };
+  AddAlarms("program", "path", 100);
+  Open(LogViewKind::kAlarms);
+  ASSERT_TRUE(WaitForRows(100));
+  EXPECT_FALSE(showsFooter());
+  AddAlarms("program", "path", 1);
+  EXPECT_TRUE(WaitUntil(showsFooter));
 }
 
 TEST_F(View, AQueryIsRecordedByItsRealResult) {

@@ -20,12 +20,16 @@ bool IsWindowKey(WPARAM key) {
 STDMETHODIMP Edit::SetText(BSTR text) {
   return Guarded([&] {
     m_text = text;
-    if (m_control) {
-      SetWindowTextW(m_control, text ? text : L"");
-      SendMessageW(m_control, EM_SETSEL, 0, -1);
-    }
+    if (m_control) FillControl();
     Redraw();
   });
+}
+
+void Edit::FillControl() {
+  CString text = m_text;
+  if (Wraps()) text.Replace(L"\n", L"\r\n");
+  SetWindowTextW(m_control, text);
+  if (!Wraps()) SendMessageW(m_control, EM_SETSEL, 0, -1);
 }
 
 STDMETHODIMP Edit::SetMaxLength(int characters) {
@@ -39,7 +43,8 @@ CString Edit::VisibleText() const {
 }
 
 RECT Edit::TextArea() const {
-  RECT area = Inset(m_rect, std::max(OwnStyle().padding.cx, 2L), 1);
+  RECT area =
+      Inset(m_rect, std::max(OwnStyle().padding.cx, 2L), std::max(OwnStyle().padding.cy, 1L));
   if (const Picture* picture = Picture::Get(icon)) area.left += picture->CellSize().cx + kIconGap;
   return area;
 }
@@ -57,7 +62,8 @@ void Edit::Paint(Canvas& canvas) {
   if (m_text.IsEmpty()) {
     canvas.DrawString(hint.View(), area, {CurrentFont(), GetLookOf(L"edit_hint").text});
   } else {
-    canvas.DrawString(VisibleText().View(), area, {CurrentFont(), look.text});
+    canvas.DrawString(VisibleText().View(), area,
+                      {CurrentFont(), look.text, Align::kLeft, Wraps()});
   }
 }
 
@@ -66,9 +72,10 @@ void Edit::OnFocusChanged(bool focused) {
     if (m_control) DestroyWindow(m_control);
     return;
   }
-  m_control = CreateWindowExW(0, WC_EDITW, m_text, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0,
-                              0, GetSurface()->Window(), reinterpret_cast<HMENU>(kControlId),
-                              nullptr, nullptr);
+  const DWORD lines = Wraps() ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+  m_control = CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_TABSTOP | lines, 0, 0, 0, 0,
+                              GetSurface()->Window(), reinterpret_cast<HMENU>(kControlId), nullptr,
+                              nullptr);
   if (!m_control) return;
   AddRef();
   SetWindowSubclass(m_control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -78,7 +85,7 @@ void Edit::OnFocusChanged(bool focused) {
   m_controlRect = {};
   Configure();
   Arrange();
-  SendMessageW(m_control, EM_SETSEL, 0, -1);
+  FillControl();
 }
 
 void Edit::Configure() {
@@ -93,8 +100,11 @@ void Edit::Configure() {
 void Edit::Arrange() {
   if (!m_control) return;
   const RECT area = Scale::Current().ToPixels(TextArea());
-  const RECT rect = Intersection(
-      area, Centered(area, {Width(area), Font::GetScaled(CurrentFont()).LineHeight()}));
+  const RECT rect =
+      Wraps()
+          ? area
+          : Intersection(
+                area, Centered(area, {Width(area), Font::GetScaled(CurrentFont()).LineHeight()}));
   if (EqualRect(&rect, &m_controlRect)) return;
   m_controlRect = rect;
   SetWindowPos(m_control, nullptr, rect.left, rect.top, Width(rect), Height(rect),
@@ -104,7 +114,8 @@ void Edit::Arrange() {
 void Edit::OnPress(POINT point) {
   if (!m_control) return;
   const LONG x = std::max(Scale::Current().X(point.x) - m_controlRect.left, 0L);
-  SendMessageW(m_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
+  const LONG y = Wraps() ? std::max(Scale::Current().Y(point.y) - m_controlRect.top, 0L) : 1;
+  SendMessageW(m_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
 }
 
 bool Edit::OnKey(UINT key) {
@@ -113,6 +124,7 @@ bool Edit::OnKey(UINT key) {
 }
 
 void Edit::OnControlChanged() {
+  if (Wraps()) return;
   const CString before = std::exchange(m_text, CWindow(m_control).GetText());
   if (before.IsEmpty() != m_text.IsEmpty()) InvalidateRect(m_control, nullptr, TRUE);
 }
@@ -163,6 +175,7 @@ LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LP
       if (wParam == kControlA) return SendMessageW(control, EM_SETSEL, 0, -1);
       break;
     case WM_MOUSEWHEEL:
+      if (self->Wraps()) break;
       return SendMessageW(host, message, wParam, lParam);
     case WM_PAINT:
       DefSubclassProc(control, message, wParam, lParam);

@@ -4,8 +4,9 @@
 
 namespace plexa {
 
-// A field for one line. The system's edit control lies on it for as long as it has the focus;
-// the rest of the time it is painted like any other element, so it can be covered like any other.
+// A field for one line or, read-only and in a style that wraps, for several. The system's edit
+// control lies on it for as long as it has the focus; the rest of the time it is painted like any
+// other element, so it can be covered like any other.
 class Edit : public ElementImpl<IplexaEdit> {
  public:
   // Of the system's control, among the children of the host window.
@@ -41,6 +42,8 @@ class Edit : public ElementImpl<IplexaEdit> {
 
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR, DWORD_PTR owner);
+  bool Wraps() const { return readOnly && OwnStyle().wrap; }
+  void FillControl();
   void Configure();
   void PaintHintOnControl();
   RECT TextArea() const;

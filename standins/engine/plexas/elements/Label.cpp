@@ -99,6 +99,8 @@ void Text::Paint(Canvas& canvas) {
     return;
   }
   RECT area = Inset(m_rect, Padding().cx, Padding().cy);
+  // The next cell's inset keeps the texts apart, so a cell's own may run up to its edge.
+  if (EnclosingRow() && OwnStyle().align == Align::kLeft) area.right = m_rect.right;
   // A link that has grown beyond its cell still ends in an ellipsis there.
   if (m_sizesToText && EnclosingRow()) area.right = std::min(area.right, Parent()->Rect().right);
   m_label.Paint(canvas, *this, look, area, Wraps());
