@@ -27,22 +27,17 @@ void CUpdateBtn::LoadImage(const CString& file, UINT frames) {
   m_frame = 0;
 }
 
-void CUpdateBtn::StartTimer(UINT elapseMs) {
-  m_elapseMs = elapseMs;
-  UpdateTimer();
-}
-
 void CUpdateBtn::SetVisible(BOOL visible) {
-  SetElementVisible(QueryElement(), visible);
-  UpdateTimer();
+  ShowElement(visible);
+  if (!visible) StopTimer();
 }
 
-void CUpdateBtn::UpdateTimer() {
-  TimeMgr* timers = TimeMgr::GetInstance();
-  timers->KillTimer(std::exchange(m_nTimerId, 0));
-  if (m_elapseMs > 0 && IsElementVisible(QueryElement())) {
-    m_nTimerId = timers->SetTimer(m_elapseMs, this);
-  }
+void CUpdateBtn::OnTimeMgrTimer() {
+  std::exchange(m_bPaintedSinceTick, false) ? Redraw() : StopTimer();
+}
+
+void CUpdateBtn::StopTimer() {
+  TimeMgr::GetInstance()->KillTimer(std::exchange(m_nTimerId, 0));
 }
 
 STDMETHODIMP CUpdateBtn::OnPaint(HDC dc, UINT_PTR) {
@@ -58,6 +53,10 @@ STDMETHODIMP CUpdateBtn::OnPaint(HDC dc, UINT_PTR) {
   SelectObject(source.get(), previous);
 
   m_frame = (m_frame + 1) % m_frameCount;
+  m_bPaintedSinceTick = true;
+  if (m_nTimerId == 0 && m_elapseMs > 0) {
+    CatchAll([this] { m_nTimerId = TimeMgr::GetInstance()->SetTimer(m_elapseMs, this); });
+  }
   return S_OK;
 }
 

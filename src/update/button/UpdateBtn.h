@@ -16,22 +16,23 @@ class CUpdateBtn : public CCustomPlexa, public ITimeMgrCallBack {
   void SetClickCallback(ClickCallback* callback) { m_pfnClick = callback; }
   void SetStateCallback(StateCallback* callback) { m_pfnState = callback; }
 
-  // Sets the pace. The timer only runs while the element is visible, so an idle program sleeps.
-  void StartTimer(UINT elapseMs);
+  // Sets the pace. The timer only runs while the element gets painted, so an idle program sleeps.
+  void StartTimer(UINT elapseMs) { m_elapseMs = elapseMs; }
   void SetVisible(BOOL visible);
 
   STDMETHODIMP OnPaint(HDC dc, UINT_PTR) override;
   STDMETHODIMP OnMouse(UINT code, UINT_PTR, UINT_PTR, UINT_PTR) override;
   STDMETHODIMP OnCreate(UINT_PTR) override { return S_OK; }
   STDMETHODIMP OnStateChanged(UINT state, UINT previousState, UINT_PTR) override;
-  void OnTimeMgrTimer() override { Redraw(); }
+  void OnTimeMgrTimer() override;
 
  private:
-  void UpdateTimer();
+  void StopTimer();
 
   ClickCallback* m_pfnClick = nullptr;
   StateCallback* m_pfnState = nullptr;
   UINT m_elapseMs = 0;
+  bool m_bPaintedSinceTick = false;
   UniqueGdi<HBITMAP> m_hStrip;
   SIZE m_frameSize{};
   UINT m_frameCount = 0;
