@@ -188,6 +188,7 @@ TEST_F(StatusBar, NothingOfItCanBeUsedOverTheLock) {
   ASSERT_TRUE(WaitUntil([] { return Button().GetState() == UpdateButtonCtrl::kResult; }));
   EXPECT_FALSE(IsShown(kBalloonText));
   m_main->Unlock();
+  SaveScreenshot(*m_main, L"dbg");
   EXPECT_TRUE(ShowsText(*m_main, L"升级完成"));
 }
 

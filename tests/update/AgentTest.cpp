@@ -39,6 +39,7 @@ class UpdateAgentTest : public testing::Test {
   void SetUp() override {
     StartToolkit();
     notifier.SetDialogObserver(&dialog);
+    tips.open = true;
     notifier.SetTipsObserver(&tips);
     notifier.StartUpdate();
     EXPECT_EQ(dialog.Take(1), (Heard{{UM_UPDATE_REQUEST_SENT, 0}}));

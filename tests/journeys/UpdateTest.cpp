@@ -1,0 +1,230 @@
+#include "host/FamilyPrograms.h"
+#include "tests/support/BusEndpoint.h"
+#include "tests/support/Journey.h"
+#include "sdk/UpdateAgent.h"
+#include "update/dialog/UpdateDlg.h"
+
+namespace {
+
+// The installed program, signed in, with servicectl as its update agent.
+class UpdateJourney : public testing::Test {
+ protected:
+  enum ElementId {
+    kUpdateButton = 1049,
+    kCheckingImage = 1184,
+    kResultImage = 1181,
+    kProgressBar = 1200,
+    kBottomButton = 1209,
+    kPolicyButton = 1210,
+    kPolicyLine = 1212,
+    kErrorImage = 8055,
+    kRetryButton = 8057,
+  };
+
+  void Start() {
+    m_marvolt.emplace();
+    m_main = m_marvolt->SignIn();
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(m_marvolt->Exit(), 1);
+  }
+
+  void StartAgent(const CString& answers) {
+    m_agent.emplace(Installed(L"servicectl.exe"), L"agent answer " + answers);
+    ASSERT_TRUE(WaitUntil([&] { return m_agent->GetOutput().Find(L"listening") >= 0; }));
+  }
+
+  // The animations have no id, but lie where the button does.
+  POINT GetButtonPoint() const { return GetElement(m_main, kUpdateButton).Center(); }
+
+  void OpenDialog() {
+    ClickAt(m_main, GetButtonPoint());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return IsWindowVisible(m_dialog = FindWindowW(L"MarvoltUpdateWndClass", nullptr)); }));
+  }
+
+  void PutDialogAway(int button = kBottomButton) {
+    ClickElement(m_dialog, button);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(m_dialog); }));
+  }
+
+  [[nodiscard]] bool DialogShows(int id) const {
+    return WaitUntil([&] { return GetElement(m_dialog, id).exposed; });
+  }
+  [[nodiscard]] static bool Says(HWND window, const CString& text) {
+    return WaitUntil([&] { return ShowsText(window, text); });
+  }
+  [[nodiscard]] static bool Logs(const wchar_t* text) {
+    return WaitUntil([&] { return ReadProgramLog().Find(text) >= 0; });
+  }
+
+  // Tells the pages' pictures apart: the colours along a line through their heading.
+  std::vector<COLORREF> ReadHeading(const CString& screenshot) const {
+    SaveScreenshot(m_dialog, screenshot);
+    std::vector<COLORREF> colors;
+    for (int x = 170; x < 310; x += 2) colors.push_back(GetScreenPixel(m_dialog, {x, 162}));
+    return colors;
+  }
+
+  std::optional<Marvolt> m_marvolt;
+  std::optional<ChildProcess> m_agent;
+  HWND m_main = nullptr;
+  HWND m_dialog = nullptr;
+};
+
+TEST_F(UpdateJourney, WithoutAnAgentAnUpdateFailsUntilARetryFindsOne) {
+  Start();
+  HoverElement(m_main, kUpdateButton);
+  EXPECT_TRUE(Says(m_main, L"未连接控制中心："));
+  SaveScreenshot(m_main, L"status-not-connected");
+
+  OpenDialog();
+  ASSERT_TRUE(DialogShows(kErrorImage));
+  EXPECT_FALSE(ShowsText(m_main, L"未连接控制中心："));
+  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：查询失败"));
+  ClickElement(m_dialog, kPolicyButton);
+  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：更新失败"));
+
+  StartAgent(L"updated");
+  ClickElement(m_dialog, kRetryButton);
+  EXPECT_TRUE(DialogShows(kResultImage));
+  EXPECT_TRUE(Says(m_dialog, L"完成"));
+  EXPECT_EQ(m_agent->Wait(), 0);
+}
+
+TEST_F(UpdateJourney, EachAnswerHasAPageOfItsOwn) {
+  const struct {
+    const wchar_t* answer;
+    int picture;
+    const wchar_t* button;
+    bool retry;
+  } cases[] = {
+      {L"updated", kResultImage, L"完成", false},     {L"nothing-new", kResultImage, L"完成", false},
+      {L"policies-busy", kErrorImage, L"关闭", false}, {L"failed", kErrorImage, L"关闭", true},
+      {L"no-server", kErrorImage, L"关闭", true},      {L"no-internet", kErrorImage, L"关闭", true},
+  };
+  Start();
+  StartAgent(L"updated nothing-new policies-busy failed no-server no-internet");
+  std::set<std::vector<COLORREF>> headings;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(ToUtf8(row.answer));
+    OpenDialog();
+    ASSERT_TRUE(DialogShows(row.picture));
+    EXPECT_TRUE(Says(m_dialog, row.button));
+    EXPECT_EQ(GetElement(m_dialog, kRetryButton).exposed, row.retry);
+    EXPECT_TRUE(headings.insert(ReadHeading(L"update-" + CString(row.answer))).second);
+    PutDialogAway(row.retry ? SC_CLOSE : kBottomButton);
+  }
+  EXPECT_EQ(m_agent->Wait(), 0);
+}
+
+TEST_F(UpdateJourney, AnUpdateGoesOnInTheBackgroundAndAnnouncesItsEnd) {
+  Start();
+  StartAgent(L"silence");
+  OpenDialog();
+  ASSERT_TRUE(DialogShows(kCheckingImage));
+  SaveScreenshot(m_dialog, L"update-checking");
+  EXPECT_EQ(m_agent->Wait(), 0);
+
+  ServiceCtl(L"agent tell first-half");
+  ASSERT_TRUE(Says(m_dialog, L"5%"));
+  SaveScreenshot(m_dialog, L"update-progress");
+  PutDialogAway();
+  MovePointer(m_main, GetButtonPoint());
+  EXPECT_TRUE(Says(m_main, L"正在升级程序 5%"));
+  SaveScreenshot(m_main, L"status-updating");
+
+  ServiceCtl(L"agent tell second-half");
+  EXPECT_TRUE(Says(m_main, L"升级完成"));
+  EXPECT_FALSE(IsWindowVisible(m_dialog));
+  SaveScreenshot(m_main, L"status-result");
+
+  // There is no agent any more, so a new request would end on the error page.
+  OpenDialog();
+  EXPECT_TRUE(DialogShows(kResultImage));
+  EXPECT_FALSE(ShowsText(m_main, L"升级完成"));
+}
+
+TEST_F(UpdateJourney, AnAgentThatDiesHalfWayIsTimedOut) {
+  Start();
+  StartAgent(L"first-half");
+  OpenDialog();
+  EXPECT_EQ(m_agent->Wait(), 0);
+  ASSERT_TRUE(DialogShows(kProgressBar));
+
+  SendMessageW(m_dialog, WM_TIMER, kUpdateTimer, 0);
+  EXPECT_TRUE(DialogShows(kRetryButton));
+  EXPECT_TRUE(Logs(L"update time out"));
+  EXPECT_TRUE(GetElement(m_main, kUpdateButton).visible);
+}
+
+TEST_F(UpdateJourney, TheGameModeRefusesAnUpdateButNotARetry) {
+  Start();
+  ServiceCtl(L"game-mode on");
+  ClickElement(m_main, kUpdateButton);
+  EXPECT_EQ(AnswerMessageBox(), L"当前处于游戏模式，已暂停升级。请退出游戏模式后再试。");
+  EXPECT_FALSE(FindWindowW(L"MarvoltUpdateWndClass", nullptr));
+
+  ServiceCtl(L"game-mode off");
+  OpenDialog();
+  ASSERT_TRUE(DialogShows(kRetryButton));
+  ServiceCtl(L"game-mode on");
+  StartAgent(L"nothing-new");
+  ClickElement(m_dialog, kRetryButton);
+  EXPECT_TRUE(DialogShows(kResultImage));
+  ServiceCtl(L"game-mode off");
+}
+
+TEST_F(UpdateJourney, AConnectedHostShowsItsServerAndUpdatesItsPolicies) {
+  const ScopedFile modules(Installed(L"ZizAvazoz\\Modularize\\module_config.ini"),
+                           "[module_state]\nbrov_av=1\nleakfix=1\n[leaklib]\nver=2.4.1\n");
+  ServiceCtl(L"connection on 10.20.30.40:8443");
+  Start();
+  HoverElement(m_main, kUpdateButton);
+  EXPECT_TRUE(Says(m_main, L"已连接控制中心：10.20.30.40"));
+  SaveScreenshot(m_main, L"status-connected");
+
+  StartAgent(L"nothing-new silence policies-updated policies-failed");
+  OpenDialog();
+  ASSERT_TRUE(DialogShows(kResultImage));
+  EXPECT_TRUE(ShowsText(m_dialog, L"病毒库日期：2015-05-15"));
+  EXPECT_TRUE(ShowsText(m_dialog, L"漏洞库版本：2.4.1"));
+
+  ClickElement(m_dialog, kPolicyButton);
+  EXPECT_TRUE(Says(m_dialog, L"正在更新…"));
+  EXPECT_FALSE(GetElement(m_dialog, kPolicyButton).visible);
+  SendMessageW(m_dialog, WM_TIMER, kPolicyTimer, 0);
+  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：更新失败"));
+
+  // Well within the minute after which the poll would have come anyway.
+  ClickElement(m_dialog, kPolicyButton);
+  EXPECT_TRUE(WaitUntil([&] { return GetElement(m_dialog, kPolicyLine).text.Find(L"：20") > 0; }, 30000));
+  SaveScreenshot(m_dialog, L"update-policies");
+
+  ClickElement(m_dialog, kPolicyButton);
+  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：更新失败"));
+}
+
+TEST_F(UpdateJourney, ExitsWhileTheBusAndThePollAreBusy) {
+  BusEndpoint agent(UPDATE_AGENT_ENDPOINT, {UPDMSG_BEGIN_UPDATE, UPDMSG_POLICY_UPDATE});
+  Start();
+  OpenDialog();
+  ClickElement(m_dialog, kPolicyButton);
+  ASSERT_TRUE(Says(m_dialog, L"正在更新…"));
+
+  // The heartbeat wakes the poll, and the flood keeps a callback waiting for the UI thread.
+  const std::string report = R"({"src":"quilnetagent","data":{"result":"1"}})";
+  agent.SendAndWait(UPDATE_UI_ENDPOINT, UPDMSG_HEARTBEAT, report);
+  const auto flood = [&] {
+    while (agent.Send(UPDATE_UI_ENDPOINT, UPDMSG_UPDATE_BEGUN, report)) {
+      if (m_marvolt->HasEnded()) break;
+    }
+  };
+  flood();
+  ASSERT_TRUE(DialogShows(kProgressBar));
+  PostMessageW(m_main, GetTrayExitMessage(), 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return flood(), m_marvolt->HasEnded(); }));
+}
+
+}  // namespace
