@@ -1,7 +1,7 @@
 #include "host/FamilyPrograms.h"
+#include "sdk/UpdateAgent.h"
 #include "tests/support/BusEndpoint.h"
 #include "tests/support/Journey.h"
-#include "sdk/UpdateAgent.h"
 #include "update/dialog/UpdateDlg.h"
 
 namespace {
@@ -26,9 +26,7 @@ class UpdateJourney : public testing::Test {
     m_main = m_marvolt->SignIn();
   }
 
-  void TearDown() override {
-    EXPECT_EQ(m_marvolt->Exit(), 1);
-  }
+  void TearDown() override { EXPECT_EQ(m_marvolt->Exit(), 1); }
 
   void StartAgent(const CString& answers) {
     m_agent.emplace(Installed(L"servicectl.exe"), L"agent answer " + answers);
@@ -40,8 +38,9 @@ class UpdateJourney : public testing::Test {
 
   void OpenDialog() {
     ClickAt(m_main, GetButtonPoint());
-    ASSERT_TRUE(WaitUntil(
-        [&] { return IsWindowVisible(m_dialog = FindWindowW(L"MarvoltUpdateWndClass", nullptr)); }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return IsWindowVisible(m_dialog = FindWindowW(L"MarvoltUpdateWndClass", nullptr));
+    }));
   }
 
   void PutDialogAway(int button = kBottomButton) {
@@ -63,7 +62,8 @@ class UpdateJourney : public testing::Test {
   std::vector<COLORREF> ReadHeading(const CString& screenshot) const {
     SaveScreenshot(m_dialog, screenshot);
     std::vector<COLORREF> colors;
-    for (int x = 170; x < 310; x += 2) colors.push_back(GetScreenPixel(m_dialog, {x, 162}));
+    for (int x = 170; x < 310; x += 2)
+      colors.push_back(GetScreenPixel(m_dialog, {x, 162}));
     return colors;
   }
 
@@ -100,9 +100,12 @@ TEST_F(UpdateJourney, EachAnswerHasAPageOfItsOwn) {
     const wchar_t* button;
     bool retry;
   } cases[] = {
-      {L"updated", kResultImage, L"完成", false},     {L"nothing-new", kResultImage, L"完成", false},
-      {L"policies-busy", kErrorImage, L"关闭", false}, {L"failed", kErrorImage, L"关闭", true},
-      {L"no-server", kErrorImage, L"关闭", true},      {L"no-internet", kErrorImage, L"关闭", true},
+      {L"updated", kResultImage, L"完成", false},
+      {L"nothing-new", kResultImage, L"完成", false},
+      {L"policies-busy", kErrorImage, L"关闭", false},
+      {L"failed", kErrorImage, L"关闭", true},
+      {L"no-server", kErrorImage, L"关闭", true},
+      {L"no-internet", kErrorImage, L"关闭", true},
   };
   Start();
   StartAgent(L"updated nothing-new policies-busy failed no-server no-internet");
@@ -199,7 +202,8 @@ TEST_F(UpdateJourney, AConnectedHostShowsItsServerAndUpdatesItsPolicies) {
 
   // Well within the minute after which the poll would have come anyway.
   ClickElement(m_dialog, kPolicyButton);
-  EXPECT_TRUE(WaitUntil([&] { return GetElement(m_dialog, kPolicyLine).text.Find(L"：20") > 0; }, 30000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return GetElement(m_dialog, kPolicyLine).text.Find(L"：20") > 0; }, 30000));
   SaveScreenshot(m_dialog, L"update-policies");
 
   ClickElement(m_dialog, kPolicyButton);

@@ -106,7 +106,8 @@ TEST_F(StatusBar, TheTipsGrowWithTheServersNameUpToALimit) {
 
   const auto base = sizeWith(L"a");
   EXPECT_GT(sizeWith(L"console.plant-7.example.net").first, base.first);
-  EXPECT_EQ(sizeWith(CString(std::wstring(200, L'w'))), std::pair(base.first + 380, base.second + 3));
+  EXPECT_EQ(sizeWith(CString(std::wstring(200, L'w'))),
+            std::pair(base.first + 380, base.second + 3));
   SaveScreenshot(*m_main, L"status-long-server");
   EXPECT_EQ(sizeWith(L""), base);
 
@@ -159,7 +160,8 @@ TEST_F(StatusBar, AnAnimationOnlyTicksWhileItCanBeSeen) {
   EXPECT_TRUE(ticking(1));
   const POINT onTheRing = {RectOf(kUpdateButtonId).left + 11, RectOf(kUpdateButtonId).top + 4};
   std::set<COLORREF> colors;
-  EXPECT_TRUE(WaitUntil([&] { return colors.insert(GetScreenPixel(*m_main, onTheRing)), colors.size() > 2; }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return colors.insert(GetScreenPixel(*m_main, onTheRing)), colors.size() > 2; }));
 
   ShowWindow(*m_main, SW_HIDE);
   EXPECT_TRUE(ticking(0));
@@ -179,6 +181,7 @@ TEST_F(StatusBar, NothingOfItCanBeUsedOverTheLock) {
   LetIdleTimePass();
   EXPECT_FALSE(Dialog().IsVisible());
   EXPECT_FALSE(IsShown(kStateLine));
+  ShowTipsWnd(FALSE, kServerTips);
   ShowWindow(Dialog(), SW_SHOWNOACTIVATE);  // As the system does when the owner is restored.
   CUpdateMgr::GetInstance()->RequestUpdate();
   EXPECT_FALSE(Dialog().IsVisible());
@@ -188,7 +191,6 @@ TEST_F(StatusBar, NothingOfItCanBeUsedOverTheLock) {
   ASSERT_TRUE(WaitUntil([] { return Button().GetState() == UpdateButtonCtrl::kResult; }));
   EXPECT_FALSE(IsShown(kBalloonText));
   m_main->Unlock();
-  SaveScreenshot(*m_main, L"dbg");
   EXPECT_TRUE(ShowsText(*m_main, L"升级完成"));
 }
 
@@ -212,7 +214,8 @@ TEST_F(StatusBar, The3GQuestionOnlyStartsAVerifiedProgramForASignedInUser) {
   ScriptedMessageBoxes boxes;
   const auto launchesOnRequest = [&] {
     CUpdateMgr::GetInstance()->RequestUpdate();
-    EXPECT_EQ(boxes.Take(), std::vector<CString>{L"当前正在使用3G网络，已暂停升级。是否打开设置？"});
+    EXPECT_EQ(boxes.Take(),
+              std::vector<CString>{L"当前正在使用3G网络，已暂停升级。是否打开设置？"});
     EXPECT_FALSE(Dialog().IsVisible());
     return std::exchange(launcher.count, 0);
   };

@@ -24,6 +24,16 @@ INPUT MouseEvent(DWORD flags, int data = 0) {
   return event;
 }
 
+// When a window goes from under the pointer, the display reports that old position once more, at
+// any time. A button event that carries its own position is not misled by it.
+INPUT MouseEventAt(DWORD flags, POINT screen) {
+  constexpr int kHalfRange = 0x8000;
+  INPUT event = MouseEvent(flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  event.mi.dx = MulDiv(2 * screen.x + 1, kHalfRange, GetSystemMetrics(SM_CXSCREEN));
+  event.mi.dy = MulDiv(2 * screen.y + 1, kHalfRange, GetSystemMetrics(SM_CYSCREEN));
+  return event;
+}
+
 INPUT KeyEvent(WORD key, WORD scan, DWORD flags) {
   INPUT event{};
   event.type = INPUT_KEYBOARD;
@@ -125,7 +135,8 @@ void MovePointer(HWND window, POINT point) {
 
 void ClickAt(HWND window, POINT point) {
   MovePointer(window, point);
-  Send({MouseEvent(MOUSEEVENTF_LEFTDOWN), MouseEvent(MOUSEEVENTF_LEFTUP)});
+  const POINT screen = ToScreen(window, point);
+  Send({MouseEventAt(MOUSEEVENTF_LEFTDOWN, screen), MouseEventAt(MOUSEEVENTF_LEFTUP, screen)});
 }
 
 void Drag(HWND window, POINT from, POINT to) {
