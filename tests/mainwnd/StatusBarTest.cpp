@@ -194,6 +194,29 @@ TEST_F(StatusBar, NothingOfItCanBeUsedOverTheLock) {
   EXPECT_TRUE(ShowsText(*m_main, L"升级完成"));
 }
 
+std::atomic<bool> g_pollIsStuck = false;
+
+// Holds the poll thread for ever as it puts its question to the client agent.
+int WINAPI StickAtQuery(UINT page, DWORD flags, const wchar_t* text, int length, char* out,
+                        int size, const char* fallback, BOOL* usedFallback) {
+  if (length > 0 && std::wstring_view(text, length) == L"prop") {
+    g_pollIsStuck = true;
+    Sleep(INFINITE);
+  }
+  return ScopedImport<decltype(StickAtQuery)>::real(page, flags, text, length, out, size, fallback,
+                                                    usedFallback);
+}
+
+TEST_F(StatusBar, TheWindowAndTheProcessEndWhileThePollIsStuck) {
+  if (DelegatedToFreshProcess()) return;
+  const ScopedImport stick(WideCharToMultiByte, StickAtQuery);
+  Open();
+  ASSERT_TRUE(WaitUntil([] { return g_pollIsStuck.load(); }));
+  EXPECT_EQ(GetElementText(Find(kStateLine)), L"正在连接控制中心…");
+  SendMessageW(*m_main, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(m_main->IsWindow());
+}
+
 struct LaunchRecorder final : IProcessLauncher {
   STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOTIMPL; }
   STDMETHODIMP_(ULONG) AddRef() override { return 1; }
