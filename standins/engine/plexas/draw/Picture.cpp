@@ -4,12 +4,11 @@
 
 #include <deque>
 
+#include "platform/window/File.h"
 #include "standins/engine/plexas/draw/Geometry.h"
 
 namespace plexa {
 namespace {
-
-constexpr UINT64 kMaxPixels = 16'000'000;
 
 struct Entry {
   Picture picture;
@@ -30,30 +29,39 @@ bool StartGdiplus() {
 }
 
 bool Decode(Picture& picture) {
-  if (!StartGdiplus()) return false;
-  Gdiplus::Bitmap bitmap(picture.spec.file.GetString());
-  if (bitmap.GetLastStatus() != Gdiplus::Ok) return false;
-  const UINT64 count = UINT64{bitmap.GetWidth()} * bitmap.GetHeight();
-  if (count == 0 || count > kMaxPixels) return false;
-
-  const Gdiplus::Rect all(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
-  std::vector<Color> pixels(count);
-  Gdiplus::BitmapData data{};
-  data.Stride = all.Width * sizeof(Color);
-  data.Scan0 = pixels.data();
-  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                      PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-    return false;
-  }
-  bitmap.UnlockBits(&data);
-  std::ranges::transform(pixels, pixels.begin(), Premultiplied);
-  picture.width = all.Width;
-  picture.height = all.Height;
-  picture.pixels = std::move(pixels);
+  const std::optional<std::string> bytes = ReadWholeFile(picture.spec.file);
+  if (!bytes) return false;
+  std::optional<Pixels> pixels = DecodePng(*bytes);
+  if (!pixels) pixels = DecodeWithSystem(picture.spec.file);
+  if (!pixels) return false;
+  picture.width = pixels->width;
+  picture.height = pixels->height;
+  picture.pixels = std::move(pixels->colors);
+  std::ranges::transform(picture.pixels, picture.pixels.begin(), Premultiplied);
   return true;
 }
 
 }  // namespace
+
+std::optional<Pixels> DecodeWithSystem(const wchar_t* file) {
+  if (!StartGdiplus()) return std::nullopt;
+  Gdiplus::Bitmap bitmap(file);
+  if (bitmap.GetLastStatus() != Gdiplus::Ok) return std::nullopt;
+  const UINT64 count = UINT64{bitmap.GetWidth()} * bitmap.GetHeight();
+  if (count == 0 || count > kMaxImagePixels) return std::nullopt;
+
+  const Gdiplus::Rect all(0, 0, bitmap.GetWidth(), bitmap.GetHeight());
+  Pixels pixels{all.Width, all.Height, std::vector<Color>(count)};
+  Gdiplus::BitmapData data{};
+  data.Stride = all.Width * sizeof(Color);
+  data.Scan0 = pixels.colors.data();
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                      PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    return std::nullopt;
+  }
+  bitmap.UnlockBits(&data);
+  return pixels;
+}
 
 ImageId Picture::Register(const PictureSpec& spec) {
   auto& entries = Entries();

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "standins/engine/plexas/Common.h"
-#include "standins/engine/plexas/draw/Color.h"
+#include "standins/engine/plexas/draw/Png.h"
 
 namespace plexa {
+
+// Any format that GDI+ reads, such as a reseller's logo may have.
+std::optional<Pixels> DecodeWithSystem(const wchar_t* file);
 
 struct PictureSpec {
   bool operator==(const PictureSpec&) const = default;
