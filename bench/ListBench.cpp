@@ -1,10 +1,10 @@
 #include <commctrl.h>
-#include <malloc.h>
 
 #include <limits>
 
 #include "bench/Bench.h"
 #include "tests/support/ListWindow.h"
+#include "tests/support/Stock.h"
 #include "tests/support/Test.h"
 #include "tests/support/Toolkit.h"
 
@@ -25,11 +25,7 @@ std::vector<ListRow> MakePage(int count) {
 const ListHeader kMoreColumns{{L"地址", 120}, {L"端口", 80}, {L"协议", 80}, {L"结果", 100}};
 
 double GetHeapKilobytes() {
-  size_t bytes = 0;
-  for (_HEAPINFO block{}; _heapwalk(&block) == _HEAPOK;) {
-    if (block._useflag == _USEDENTRY) bytes += block._size;
-  }
-  return bytes / 1024.0;
+  return CountHeapBytes() / 1024.0;
 }
 
 // The system's list view, at its best: double-buffered, and not redrawn while it is filled.

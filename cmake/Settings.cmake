@@ -14,6 +14,11 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_IE=0x0600 PSAPI_VERSION
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-O2;-gdwarf-4;-g1;-Wall;-Wextra;-Werror>"
                     "$<$<COMPILE_LANGUAGE:CXX>:-Wconditionally-supported;-Winvalid-pch>"
                     "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-restrict;-Wno-stringop-overread>")
+option(MARVOLT_UBSAN "Trap on undefined behaviour" OFF)
+if(MARVOLT_UBSAN)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fsanitize=undefined;-fno-sanitize=vptr;-Wno-error>"
+                      "$<$<COMPILE_LANGUAGE:CXX>:-fsanitize-undefined-trap-on-error>")
+endif()
 add_link_options(-static -Wl,--kill-at,--nxcompat,--dynamicbase)
 include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 include_directories(SYSTEM ${MARVOLT_THIRD_PARTY}/include)

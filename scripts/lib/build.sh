@@ -33,9 +33,10 @@ build() {
   once "$third_party" build_third_party "$arch"
 
   say "Building $arch"
-  if ! grep -qsF "=$third_party" "$ROOT/build/$arch/CMakeCache.txt" ||
-    [[ ! -e $ROOT/build/$arch/build.ninja ]]; then
-    quietly "configuring $arch" cmake -S "$ROOT" --preset "$arch" -DMARVOLT_THIRD_PARTY="$third_party"
+  if ! grep -qsF "=$third_party" "$BUILDS/$arch/CMakeCache.txt" ||
+    [[ ! -e $BUILDS/$arch/build.ninja ]]; then
+    quietly "configuring $arch" cmake -S "$ROOT" --preset "$arch" -B "$BUILDS/$arch" \
+      -DMARVOLT_UBSAN="${MARVOLT_UBSAN:-OFF}" -DMARVOLT_THIRD_PARTY="$third_party"
   fi
-  cmake --build "$ROOT/build/$arch" --target stage "$@" >&2 || die "the $arch build failed"
+  cmake --build "$BUILDS/$arch" --target stage "$@" >&2 || die "the $arch build failed"
 }

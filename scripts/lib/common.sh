@@ -4,6 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Downloads, third-party libraries and pristine Wine prefixes; shared by all checkouts.
 CACHE=${MARVOLT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marvolt}
+BUILDS=${MARVOLT_BUILDS:-$ROOT/build}
 ALL_ARCHS=(i686 x86_64)
 
 say() { printf '==> %s\n' "$*" >&2; }

@@ -131,7 +131,7 @@ create_prefix() {
 
 # Brings the installation in $WINEPREFIX up to date with the staged tree; its data stays.
 install_stage() {
-  local stage=$ROOT/build/$MARVOLT_ARCH/stage target=$WINEPREFIX/drive_c/$INSTALL_FOLDER
+  local stage=$BUILDS/$MARVOLT_ARCH/stage target=$WINEPREFIX/drive_c/$INSTALL_FOLDER
   local stamp=$WINEPREFIX/.installed
   [[ -e $stamp && -z $(find "$stage" -type f -newer "$stamp" -print -quit) ]] && return
   say "Installing into $WINEPREFIX"
@@ -172,9 +172,9 @@ share_virtual_display() {
 
 # Makes the installed prefix that every test and benchmark gets a throw-away copy of.
 prepare_sandbox() (
-  export WINEPREFIX=$ROOT/build/$MARVOLT_ARCH/sandbox/template
+  export WINEPREFIX=$BUILDS/$MARVOLT_ARCH/sandbox/template
   [[ -e $WINEPREFIX/.installed &&
-    -z $(find "$ROOT/build/$MARVOLT_ARCH/stage" -type f -newer "$WINEPREFIX/.installed" -print -quit) ]] &&
+    -z $(find "$BUILDS/$MARVOLT_ARCH/stage" -type f -newer "$WINEPREFIX/.installed" -print -quit) ]] &&
     exit
   rm -rf "$WINEPREFIX"
   create_prefix

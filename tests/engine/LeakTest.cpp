@@ -1,24 +1,7 @@
 #include "tests/engine/EngineDialog.h"
+#include "tests/support/Stock.h"
 
 namespace {
-
-// Wine counts neither a process's handles nor its GDI objects, so they are sought out one by one.
-int CountKernelHandles() {
-  int count = 0;
-  DWORD flags = 0;
-  for (UINT_PTR value = 4; value < 0x2000; value += 4) {
-    count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags);
-  }
-  return count;
-}
-
-int CountGdiObjects() {
-  int count = 0;
-  for (UINT_PTR index = 1; index <= 0xFFFF; ++index) {
-    count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-  }
-  return count;
-}
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   return ++*reinterpret_cast<int*>(count);

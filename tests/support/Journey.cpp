@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kUserEdit = 10904;
-constexpr int kPasswordEdit = 10906;
-
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
   return TRUE;
@@ -31,19 +28,26 @@ void Forward(const CString& switches) {
   EXPECT_EQ(Marvolt(switches).Wait(), 0) << switches;
 }
 
-std::vector<HWND> Marvolt::ListWindows() const {
+std::vector<HWND> ListWindowsOf(DWORD wanted) {
   std::vector<HWND> windows;
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
   std::erase_if(windows, [&](HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    return process != GetId();
+    return process != wanted;
   });
   return windows;
 }
 
+HWND FindFrontWindow(DWORD process) {
+  for (const HWND window : ListWindowsOf(process)) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window) && window != FindPopup()) return window;
+  }
+  return nullptr;
+}
+
 HWND Marvolt::FindWindowTitled(const CString& title) const {
-  for (const HWND window : ListWindows()) {
+  for (const HWND window : ListWindowsOf(GetId())) {
     if (IsWindowVisible(window) && CWindow(window).GetText() == title) return window;
   }
   return nullptr;
@@ -78,7 +82,7 @@ HWND Marvolt::SignIn(const CString& name, const CString& password) const {
 }
 
 int Marvolt::Exit() {
-  for (const HWND window : ListWindows())
+  for (const HWND window : ListWindowsOf(GetId()))
     PostMessageW(window, GetTrayExitMessage(), 0, 0);
   return Wait();
 }

@@ -20,12 +20,20 @@ constexpr int kVirusTab = 1018;
 constexpr int kLockOverlay = 13000;
 
 constexpr wchar_t kLoginTitle[] = L"登录";
+constexpr int kUserEdit = 10904;
+constexpr int kPasswordEdit = 10906;
 
 // Types the name, Tab, the password and Enter into a sign-in dialog, over whatever it holds.
 void EnterCredentials(HWND dialog, const CString& name, const CString& password);
 
 // Runs a second process to its end, which hands the switches to the running one.
 void Forward(const CString& switches);
+
+// A process's top-level windows, from the front to the back.
+std::vector<HWND> ListWindowsOf(DWORD process);
+
+// Of those, the one that a person would be working in; null when there is none.
+HWND FindFrontWindow(DWORD process);
 
 class Marvolt : public ChildProcess {
  public:
@@ -45,7 +53,4 @@ class Marvolt : public ChildProcess {
 
   // Sends all its windows the tray's exit message, and returns the exit code.
   int Exit();
-
- private:
-  std::vector<HWND> ListWindows() const;
 };
