@@ -2,8 +2,23 @@
 
 #include "platform/window/File.h"
 #include "platform/window/Module.h"
+#include "sdk/TrustedLoading.h"
 
 namespace plexa_proxy {
+namespace {
+
+// The program checks this library but never sees the engine's file, so that check is made here.
+HMODULE LoadIfTrusted(const CString& path) {
+  auto* create = GetExport<CreateObjectFn>(GetModuleHandleW(L"VuravoraDI.dll"), "CreateObject");
+  CComPtr<IFileTrustChecker> checker;
+  CComPtr<IModuleLoader> loader;
+  const bool trusted = create && SUCCEEDED(create(CLSID_FileTrustChecker, checker.PutVoid())) &&
+                       SUCCEEDED(create(CLSID_ModuleLoader, loader.PutVoid())) &&
+                       checker->VerifyFile(path);
+  return trusted ? loader->LoadModule(path) : nullptr;
+}
+
+}  // namespace
 
 CString GetUiRoot() {
   return GetParentPath(GetParentPath(GetModulePath(GetOwnModule())));
@@ -15,10 +30,7 @@ CString GetThemeFile(const wchar_t* relative) {
 
 HMODULE LoadEngine() {
   static HMODULE engine = nullptr;
-  if (!engine) {
-    engine = LoadLibraryExW(CombinePath(GetUiRoot(), plexasUI::kEngineModule), nullptr,
-                            LOAD_WITH_ALTERED_SEARCH_PATH);
-  }
+  if (!engine) engine = LoadIfTrusted(CombinePath(GetUiRoot(), plexasUI::kEngineModule));
   return engine;
 }
 

@@ -13,7 +13,8 @@ constexpr wchar_t kThemeName[] = L"default";
 CString GetUiRoot();
 CString GetThemeFile(const wchar_t* relative);
 
-// Loads the engine when it is first asked for, and keeps it for the life of the process.
+// Loads the engine when it is first asked for, and keeps it for the life of the process. Null
+// when the trusted loader refuses it.
 HMODULE LoadEngine();
 
 HRESULT CreateEngineObject(REFCLSID classId, REFIID iid, void** out);
