@@ -110,7 +110,6 @@ TEST(EngineDispatcher, CallsRunInsideAModalLoopThatAnEarlierOneEntered) {
     EXPECT_TRUE(WaitUntil([&] { return order.ends_with("second "); }, kPatienceMs / 4));
     order += "close";
   });
-  Post(club, [&] { throw std::runtime_error("a fault in one call"); });
   Post(club, [&] { order += "second "; });
   EXPECT_TRUE(WaitUntil([&] { return order.ends_with("close"); }));
   EXPECT_EQ(order, "open second close");

@@ -14,10 +14,6 @@ constexpr UINT_PTR kResumeTimer = 1;
 // How long calls may keep input, painting and timers waiting.
 constexpr DWORD kSliceMs = 30;
 
-int Run(ISimpleBindEx* call) {
-  return CatchAll(0, [&] { return call->Invoke(0); });
-}
-
 }  // namespace
 
 STDMETHODIMP_(BOOL) Dispatcher::Init() {
@@ -68,12 +64,13 @@ void CALLBACK Dispatcher::OnTimer(HWND, UINT, UINT_PTR systemId, DWORD) {
   const auto& timers = Immortal<Dispatcher>().m_timers;
   const auto found = timers.find(systemId);
   if (found == timers.end()) return;
-  CatchAll([timer = found->second] { timer.proc(timer.id, 0, timer.owner, 0, 0); });
+  const Timer timer = found->second;
+  timer.proc(timer.id, 0, timer.owner, 0, 0);
 }
 
 STDMETHODIMP_(int) Dispatcher::SendTask(ISimpleBindEx* call, int) {
   if (!call) return 0;
-  if (GetCurrentThreadId() == m_threadId) return Run(call);
+  if (GetCurrentThreadId() == m_threadId) return call->Invoke(0);
 
   Sender sender;
   if (!sender.done || !Enqueue({call, false, &sender})) return 0;
@@ -95,7 +92,7 @@ STDMETHODIMP_(BOOL) Dispatcher::PostTask(ISimpleBindEx* call, BOOL destroy, int)
 }
 
 void Dispatcher::Finish(const Task& task, int result) {
-  if (task.owned) CatchAll([&] { task.call->Destroy(); });
+  if (task.owned) task.call->Destroy();
   if (task.sender) {
     task.sender->result = result;
     SetEvent(task.sender->done.get());
@@ -161,7 +158,7 @@ void Dispatcher::RunSlice() {
     // The call may enter a modal loop, in which those after it must run too.
     if (!m_queue.empty()) WakeLocked();
     lock.unlock();
-    Finish(task, Run(task.call));
+    Finish(task, task.call->Invoke(0));
     m_lastRun = GetTickCount();
     lock.lock();
   }

@@ -10,7 +10,8 @@
 namespace plexa {
 
 // Calls wait in a queue of our own, because the thread's holds only 10000 messages. One posted
-// message at a time wakes the UI thread, whichever loop it is in.
+// message at a time wakes the UI thread, whichever loop it is in. Calls and timers stop their own
+// exceptions: on i686 one module cannot catch what another throws.
 class Dispatcher : public IMainThreadClub {
  public:
   STDMETHODIMP_(BOOL) Init() override;
