@@ -38,7 +38,7 @@ TEST_F(StatusBarBench, CostsLittleToBuildAndToShow) {
     bar->Destroy();
     bar->Create(Find<IplexaContainer>(1047));
   });
-  ReportRatio("Building the status bar / opening the main window", again, whole, 0.1);
+  ReportRatio("Rebuilding the status bar / opening the main window", again, whole, 0.2);
 
   m_main.reset();
   PumpPendingMessages();

@@ -207,8 +207,8 @@ int WINAPI StickAtQuery(UINT page, DWORD flags, const wchar_t* text, int length,
                                                     usedFallback);
 }
 
+// The thread is still there when this test program exits.
 TEST_F(StatusBar, TheWindowAndTheProcessEndWhileThePollIsStuck) {
-  if (DelegatedToFreshProcess()) return;
   const ScopedImport stick(WideCharToMultiByte, StickAtQuery);
   Open();
   ASSERT_TRUE(WaitUntil([] { return g_pollIsStuck.load(); }));
