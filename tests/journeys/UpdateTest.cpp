@@ -54,6 +54,15 @@ class UpdateJourney : public testing::Test {
   [[nodiscard]] static bool Says(HWND window, const CString& text) {
     return WaitUntil([&] { return ShowsText(window, text); });
   }
+  // The pointer moves each time: the display may put it back where a window has just gone.
+  [[nodiscard]] bool TipsSay(const CString& text) const {
+    return WaitUntil(
+        [&] {
+          MovePointer(m_main, GetButtonPoint());
+          return ShowsText(m_main, text);
+        },
+        kPatienceMs / 2);
+  }
   [[nodiscard]] static bool Logs(const wchar_t* text) {
     return WaitUntil([&] { return ReadProgramLog().Find(text) >= 0; });
   }
@@ -75,8 +84,7 @@ class UpdateJourney : public testing::Test {
 
 TEST_F(UpdateJourney, WithoutAnAgentAnUpdateFailsUntilARetryFindsOne) {
   Start();
-  HoverElement(m_main, kUpdateButton);
-  EXPECT_TRUE(Says(m_main, L"未连接控制中心："));
+  EXPECT_TRUE(TipsSay(L"未连接控制中心："));
   SaveScreenshot(m_main, L"status-not-connected");
 
   OpenDialog();
@@ -134,8 +142,7 @@ TEST_F(UpdateJourney, AnUpdateGoesOnInTheBackgroundAndAnnouncesItsEnd) {
   ASSERT_TRUE(Says(m_dialog, L"5%"));
   SaveScreenshot(m_dialog, L"update-progress");
   PutDialogAway();
-  MovePointer(m_main, GetButtonPoint());
-  EXPECT_TRUE(Says(m_main, L"正在升级程序 5%"));
+  EXPECT_TRUE(TipsSay(L"正在升级程序 5%"));
   SaveScreenshot(m_main, L"status-updating");
 
   ServiceCtl(L"agent tell second-half");
@@ -184,8 +191,7 @@ TEST_F(UpdateJourney, AConnectedHostShowsItsServerAndUpdatesItsPolicies) {
                            "[module_state]\nbrov_av=1\nleakfix=1\n[leaklib]\nver=2.4.1\n");
   ServiceCtl(L"connection on 10.20.30.40:8443");
   Start();
-  HoverElement(m_main, kUpdateButton);
-  EXPECT_TRUE(Says(m_main, L"已连接控制中心：10.20.30.40"));
+  EXPECT_TRUE(TipsSay(L"已连接控制中心：10.20.30.40"));
   SaveScreenshot(m_main, L"status-connected");
 
   StartAgent(L"nothing-new silence policies-updated policies-failed");
@@ -214,6 +220,8 @@ TEST_F(UpdateJourney, ExitsWhileTheBusAndThePollAreBusy) {
   BusEndpoint agent(UPDATE_AGENT_ENDPOINT, {UPDMSG_BEGIN_UPDATE, UPDMSG_POLICY_UPDATE});
   Start();
   OpenDialog();
+  // The first poll changes the line, and so moves the button.
+  ASSERT_TRUE(WaitUntil([&] { return !ShowsText(m_dialog, L"策略更新时间：更新失败"); }));
   ClickElement(m_dialog, kPolicyButton);
   ASSERT_TRUE(Says(m_dialog, L"正在更新…"));
 
