@@ -1,7 +1,11 @@
 #include "bench/Bench.h"
+#include "host/Messages.h"
 #include "standins/localdata/DataManager.h"
 #include "standins/localdata/Waiting.h"
 #include "tests/support/Libraries.h"
+#include "tests/support/ListDialog.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/list/ListTypes.h"
 
 using namespace localdata;
 
@@ -31,7 +35,40 @@ double MeasurePage(int files, const wchar_t* filter) {
   });
 }
 
+// The same in the real window: from the footer's message to the painted rows.
+double MeasureShownPage(const ListDialog& manager, int files) {
+  constexpr int kRuns = 21;
+  FillLibrary(files);
+  const auto waitForPage = [&](int page) {
+    const CString numbers = FormatText(L"%d-%d", page * 100 + 1, page * 100 + 100);
+    do {
+      PumpPendingMessages();
+    } while (manager.GetNumbers() != numbers);
+    PumpPendingMessages();
+    UpdateWindow(manager);
+  };
+  manager.Click(kShowButton);
+  waitForPage(0);
+  int run = 0;
+  return MeasureMs(kRuns, [&] {
+    const int page = ++run % 20 * (files / 2000);
+    SendMessageW(manager, UM_LIST_PAGE_CHANGED, 0, page);
+    waitForPage(page);
+  });
+}
+
+using LibraryWindowBench = MainWindowFixture;
+
 }  // namespace
+
+TEST_F(LibraryWindowBench, DoesNotDependOnTheLibrarysSize) {
+  Open();
+  SendMessageW(*m_main, UM_OPEN_WHITELIST_MANAGE, 0, 0);
+  const ListDialog manager(FindWindowW(nullptr, L"白名单库管理"));
+  const double small = MeasureShownPage(manager, 2000);
+  ReportRatio("Library manager: showing a page of 200,000 files / of 2,000",
+              MeasureShownPage(manager, 200000), small, 3);
+}
 
 TEST(LibraryPageBench, DoesNotDependOnTheLibrarysSize) {
   FillLibrary(2000);

@@ -7,6 +7,8 @@
 
 void FillLibrary(int files) {
   localdata::Store store;
+  // A scan alone would keep what was appended or imported.
+  Database(L"whitelist.db", "DELETE FROM library");
   for (int i = 0; i < files; ++i) {
     const CString path = FormatText(L"C:\\Program Files\\工控软件\\%03d\\%06d.exe", i / 1000, i);
     const std::string hash = ToHex(Sha256().Update(ToUtf8(path)).Finish());
@@ -16,4 +18,10 @@ void FillLibrary(int files) {
   Transaction change = store.BeginChange();
   store.ReplaceScanned(_time64(nullptr));
   change.Commit();
+}
+
+std::set<CString> ReadLibrary() {
+  std::set<CString> paths;
+  localdata::Store().ForEach({}, [&](const localdata::Entry& entry) { paths.insert(entry.path); });
+  return paths;
 }

@@ -207,7 +207,7 @@ void CWhiteListLibManageDlg::OnDestroyed() {
   // Not at a mere request to close: the fields decide which unchecked files an apply removes.
   SetSearchFields(true, true, true);
   m_dataMgr.ResetListState();
-  m_delivery.Renew();
+  m_receiver.Discard();
 
   EnableWindow(m_mainWindow.GetHwnd(), TRUE);
   m_mainWindow.RemoveChildWnd(m_hWnd);

@@ -19,7 +19,7 @@
 #include "whitelist/library/sublists/OpPathListDlg.h"
 #include "whitelist/library/sublists/OpSetupTrace.h"
 
-class CWhiteListLibManageDlg final : public CLibraryDialog, ICSFileHandler, ICSScanHandler {
+class CWhiteListLibManageDlg final : public CLibraryDialog, ICSScanHandler {
  public:
   // Both outlive the object.
   CWhiteListLibManageDlg(IMainWindow& mainWindow, ILocalDataMgr& dataMgr);
@@ -72,9 +72,8 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSFileHandler, ICSS
   void ShowFirstPage();
   void ShowPage(int page);
   void ShowPageAgain() { ShowPage(m_pFooter->m_nCurPage - 1); }
-  int OnFileItem(int index, ICSFileItem* item) override;
-  void OnEnumEnd() override;
-  void EndPage();
+  static ListRow MakeRow(int index, ICSFileItem& item);
+  void OnPage(const PageReceiver::Page& page);
   LRESULT OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&);
   LRESULT OnCheckChanged(UINT, WPARAM state, LPARAM row, BOOL&);
   void StoreCheck(const ListRow* row, bool checked);
@@ -109,7 +108,7 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSFileHandler, ICSS
   std::shared_ptr<CCommonList> m_pList;
   std::shared_ptr<CListFooter> m_pFooter;
   bool m_bPageStale = false;  // To be shown again as soon as the list is not busy.
-  Lifetime m_delivery;        // Ends when a page is given up, and its queued rows with it.
+  PageReceiver m_receiver{MakeRow, std::bind_front(&CWhiteListLibManageDlg::OnPage, this)};
 
   CString m_searchText;
   CheckMarks m_libraryMarks;

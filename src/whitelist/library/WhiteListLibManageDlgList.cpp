@@ -1,6 +1,5 @@
 // The library manager's list: one page of the library or of an imported file, and its check boxes.
 #include "host/SignInState.h"
-#include "ui/engine/UiThread.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
 namespace {
@@ -12,19 +11,6 @@ constexpr size_t kKey2Cell = 6;
 // The answers to UM_LIST_BEFORE_ACTION.
 constexpr LRESULT kKeepBox = 0;
 constexpr LRESULT kPutBoxBack = 1;
-
-ListRow MakeRow(int index, ICSFileItem& item) {
-  auto* item3 = dynamic_cast<ICSFileItem3*>(&item);
-  const bool marked = item3 && (item3->GetFlags() & ICSFileItem3::kFlagMarked);
-  const bool trusted = item3 && item3->IsProcessTrusted();
-  return {FormatText(marked ? L"S%d" : L"%d", index),
-          item.GetFileName(),
-          item.GetExtension(),
-          item.GetFullPath(),
-          trusted ? L"true" : L"false",
-          KeyToCell(item.GetKey1()),
-          KeyToCell(item.GetKey2())};
-}
 
 }  // namespace
 
@@ -74,7 +60,7 @@ void CWhiteListLibManageDlg::ShowFirstPage() {
 }
 
 void CWhiteListLibManageDlg::ShowPage(int page) {
-  m_delivery.Renew();
+  m_receiver.Discard();
   m_bPageStale = false;
   m_pList->m_bBusy = true;
   m_pList->DeleteAllRows(TRUE);
@@ -82,30 +68,32 @@ void CWhiteListLibManageDlg::ShowPage(int page) {
 
   int answer = kTaskRefused;
   if (IsShown(LIST_KIND_LIBRARY)) {
-    answer = m_dataMgr.EnumItems(this, kPageSize, page, m_searchText, 0);
+    answer = m_dataMgr.EnumItems(&m_receiver, kPageSize, page, m_searchText, 0);
   } else if (IsShown(LIST_KIND_IMPORTED)) {
-    answer = m_dataMgr.EnumImportedItems(this, kPageSize, page, 0);
+    answer = m_dataMgr.EnumImportedItems(&m_receiver, kPageSize, page, 0);
   }
   if (answer < 0) m_pList->m_bBusy = false;
 }
 
-// On the data manager's thread. The item is valid during this call only, so its texts are copied;
-// waiting for the UI thread instead would hold up whoever stops the delivery.
-int CWhiteListLibManageDlg::OnFileItem(int index, ICSFileItem* item) {
-  if (!item) return 0;
-  PostToUiThread(m_delivery, [this, row = MakeRow(index, *item), mark = item->GetMark()] {
-    if (m_pList) m_pList->AddRow(row, FALSE, GetShownMarks().IsChecked(mark));
-  });
-  return 1;
+ListRow CWhiteListLibManageDlg::MakeRow(int index, ICSFileItem& item) {
+  auto* item3 = dynamic_cast<ICSFileItem3*>(&item);
+  const bool marked = item3 && (item3->GetFlags() & ICSFileItem3::kFlagMarked);
+  const bool trusted = item3 && item3->IsProcessTrusted();
+  return {FormatText(marked ? L"S%d" : L"%d", index),
+          item.GetFileName(),
+          item.GetExtension(),
+          item.GetFullPath(),
+          trusted ? L"true" : L"false",
+          KeyToCell(item.GetKey1()),
+          KeyToCell(item.GetKey2())};
 }
 
-void CWhiteListLibManageDlg::OnEnumEnd() {
-  PostToUiThread(m_delivery, [this] { EndPage(); });
-}
-
-void CWhiteListLibManageDlg::EndPage() {
+void CWhiteListLibManageDlg::OnPage(const PageReceiver::Page& page) {
   if (!m_pList) return;
   if (m_bPageStale) return ShowPageAgain();
+  for (const auto& [cells, mark] : page) {
+    m_pList->AddRow(cells, FALSE, GetShownMarks().IsChecked(mark));
+  }
   m_pList->m_bBusy = false;
   if (!GetShownMarks().IsInverted()) m_pList->UpdateCheckAllBox();
   UpdateTotal();

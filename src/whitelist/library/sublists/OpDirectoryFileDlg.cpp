@@ -4,7 +4,6 @@
 
 #include "host/system/Shell.h"
 #include "res/resource.h"
-#include "ui/engine/UiThread.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
 namespace {
@@ -22,6 +21,10 @@ constexpr int kMaxTargetLength = 1024;
 
 COpDirectoryFileDlg::COpDirectoryFileDlg(CWhiteListLibManageDlg& owner, Look look)
     : CLibraryDialog(IDD_OPERATION, L"OpDirectoryFileDlg.xml"),
+      m_receiver(std::bind_front(&COpDirectoryFileDlg::MakeRow, this),
+                 [this](const PageReceiver::Page& page) {
+                   if (m_pList) OnPage(page);
+                 }),
       m_owner(owner),
       m_look(std::move(look)) {}
 
@@ -90,22 +93,6 @@ LRESULT COpDirectoryFileDlg::OnListMessage(UINT message, WPARAM state, LPARAM ar
   return 0;
 }
 
-// On the data manager's thread. The item is valid during this call only, so its texts are copied;
-// waiting for the UI thread instead would hold up whoever stops the delivery.
-int COpDirectoryFileDlg::OnFileItem(int index, ICSFileItem* item) {
-  if (!item) return 0;
-  PostToUiThread(m_delivery, [this, row = MakeRow(index, *item), mark = item->GetMark()] {
-    if (m_pList) OnRow(row, mark);
-  });
-  return 1;
-}
-
-void COpDirectoryFileDlg::OnEnumEnd() {
-  PostToUiThread(m_delivery, [this] {
-    if (m_pList) OnRowsEnd();
-  });
-}
-
 void COpDirectoryFileDlg::SetListTotal(int count) {
   m_pFooter->m_nTotal = count;
   m_pFooter->UpdateButtons();
@@ -145,7 +132,7 @@ void COpDirectoryFileDlg::OnDestroyed() {
   m_pFooter.reset();
   m_pList.reset();
   StopWork();
-  m_delivery.Renew();
+  m_receiver.Discard();
   m_owner.SetChildWindow(nullptr);
   m_owner.OnAppendDialogDone(this);
 }

@@ -8,13 +8,14 @@
 #include "ui/MainWindow.h"
 #include "ui/list/CommonList.h"
 #include "whitelist/library/LibraryDialog.h"
+#include "whitelist/library/PageReceiver.h"
 
 class CWhiteListLibManageDlg;
 
 constexpr UINT UM_OPDLG_DESTROY = 1034;
 constexpr UINT UM_OPDLG_SHOW = 1037;
 
-class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
+class COpDirectoryFileDlg : public CLibraryDialog {
  public:
   BEGIN_MSG_MAP(COpDirectoryFileDlg)
     MESSAGE_HANDLER(UM_LIST_PAGE_CHANGED, OnListMessage)
@@ -56,8 +57,7 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
   virtual void OnPageChanged(int /*page*/) {}
   // `row` is null for the check-all box.
   virtual void OnCheckChanged(const ListRow* row, bool checked) = 0;
-  virtual void OnRow(const ListRow& row, int mark) = 0;
-  virtual void OnRowsEnd() = 0;
+  virtual void OnPage(const PageReceiver::Page& page) = 0;
   // The user wants to close. The lock and the exit do not ask.
   virtual bool CanClose() { return true; }
 
@@ -78,7 +78,7 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
   std::shared_ptr<CCommonList> m_pList;
   std::shared_ptr<CListFooter> m_pFooter;
 
-  Lifetime m_delivery;  // Ends when a page is given up, and its queued rows with it.
+  PageReceiver m_receiver;
 
  private:
   bool BindElements() override;
@@ -89,9 +89,6 @@ class COpDirectoryFileDlg : public CLibraryDialog, protected ICSFileHandler {
   LRESULT OnListMessage(UINT message, WPARAM state, LPARAM argument, BOOL&);
   LRESULT OnShowRequest(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnForcedClose(UINT, WPARAM, LPARAM, BOOL&);
-
-  int OnFileItem(int index, ICSFileItem* item) override;
-  void OnEnumEnd() override;
 
   CWhiteListLibManageDlg& m_owner;
   const Look m_look;

@@ -15,18 +15,17 @@ void COpPagedListDlg::ShowFirstPage() {
 void COpPagedListDlg::ShowPage(int page) {
   // First, so that no row of an earlier page arrives in the emptied list.
   StopDelivery();
-  m_delivery.Renew();
+  m_receiver.Discard();
   if (!m_pList) return;
   m_pList->m_bBusy = true;
   m_pList->DeleteAllRows(TRUE);
   if (RequestPage(page) < 0) m_pList->m_bBusy = false;
 }
 
-void COpPagedListDlg::OnRow(const ListRow& row, int mark) {
-  m_pList->AddRow(row, FALSE, m_marks.IsChecked(mark));
-}
-
-void COpPagedListDlg::OnRowsEnd() {
+void COpPagedListDlg::OnPage(const PageReceiver::Page& page) {
+  for (const auto& [cells, mark] : page) {
+    m_pList->AddRow(cells, FALSE, m_marks.IsChecked(mark));
+  }
   m_pList->m_bBusy = false;
   m_pList->UpdateCheckAllBox();
   UpdateTotal();

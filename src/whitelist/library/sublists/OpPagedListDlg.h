@@ -36,7 +36,6 @@ class COpPagedListDlg : public COpDirectoryFileDlg {
  private:
   void ShowPage(int page);
   void OnPageChanged(int page) override { ShowPage(page); }
-  void OnRow(const ListRow& row, int mark) override;
-  void OnRowsEnd() override;
+  void OnPage(const PageReceiver::Page& page) override;
   void OnCheckChanged(const ListRow* row, bool checked) override;
 };

@@ -45,15 +45,18 @@ CString COpSetupTrace::FormatTraceTime(int64_t seconds) {
 
 void COpSetupTrace::OnListReady() {
   SetElementText(Find(kAddFolderId), L"添加MD5");
-  m_traceMgr.EnumSetupTrace(this);
+  m_traceMgr.EnumSetupTrace(&m_receiver);
 }
 
 ListRow COpSetupTrace::MakeRow(int, ICSFileItem& item) const {
   return MakeTraceRow(item.GetFullPath(), KeyToCell(item.GetKey1()), item.GetTime());
 }
 
-void COpSetupTrace::OnRow(const ListRow& row, int) {
-  if (!row[kMD5Cell].IsEmpty()) AddTraceRow(row);
+void COpSetupTrace::OnPage(const PageReceiver::Page& trace) {
+  for (const PageReceiver::Row& row : trace) {
+    if (!row.cells[kMD5Cell].IsEmpty()) AddTraceRow(row.cells);
+  }
+  SetTraceTotal();
 }
 
 void COpSetupTrace::AddTraceRow(ListRow row) {

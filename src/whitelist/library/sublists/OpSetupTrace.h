@@ -21,8 +21,7 @@ class COpSetupTrace final : public COpDirectoryFileDlg {
  private:
   void OnListReady() override;
   ListRow MakeRow(int, ICSFileItem& item) const override;
-  void OnRow(const ListRow& row, int) override;
-  void OnRowsEnd() override { SetTraceTotal(); }
+  void OnPage(const PageReceiver::Page& trace) override;
   void OnCheckChanged(const ListRow*, bool) override { m_pList->SyncCheckAllBox(); }
   void OnAddFileClick() override;
   void OnAddFolderClick() override { m_addHashDlg.OpenOver(m_hWnd); }

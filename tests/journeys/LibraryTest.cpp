@@ -1,0 +1,257 @@
+#include <dlgs.h>
+#include <shlobj.h>
+
+#include "sdk/HostSetting.h"
+#include "standins/localdata/Csv.h"
+#include "tests/support/Journey.h"
+#include "tests/support/Libraries.h"
+#include "tests/support/ListDialog.h"
+
+namespace {
+
+constexpr wchar_t kManagerTitle[] = L"白名单库管理";
+
+// The folder that the folder picker starts in.
+CString GetDesktop() {
+  return FillText(MAX_PATH, [](wchar_t* out) {
+    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, out);
+  });
+}
+
+// Returns the window that the button opens, once that takes input.
+HWND ClickToOpen(HWND owner, int button) {
+  // A dialog ignores its buttons until its page has come, and an empty page cannot be seen to come.
+  constexpr DWORD kAgainAfterMs = 5000;
+  EXPECT_TRUE(WaitUntil([&] {
+    ClickElement(owner, button);
+    return WaitUntil([&] { return !IsWindowEnabled(owner); }, kAgainAfterMs);
+  }));
+  HWND above = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const HWND window : GetUsableWindows(GetWindowThreadProcessId(owner, nullptr))) {
+      if (GetWindow(window, GW_OWNER) == owner) above = window;
+    }
+    return above != nullptr;
+  }));
+  return above;
+}
+
+// Clicks the button and confirms the system's picker: that for a file with the path typed in.
+void Pick(const ListDialog& dialog, int button, const CString& file = {}) {
+  const HWND picker = ClickToOpen(dialog, button);
+  for (const int name : {edt1, cmb13}) {
+    SendDlgItemMessageW(picker, name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.GetString()));
+  }
+  PostMessageW(picker, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
+}
+
+void ExpectRows(const ListDialog& dialog, const wchar_t* numbers) {
+  EXPECT_TRUE(WaitUntil([&] { return dialog.GetNumbers() == numbers; }))
+      << CString(numbers) << ", not " << dialog.GetNumbers();
+}
+
+// Returns the row's path.
+CString Toggle(const ListDialog& dialog, size_t index) {
+  const ShownRow row = dialog.GetRows().at(index);
+  dialog.Click(kRowBox, index);
+  EXPECT_TRUE(WaitUntil([&] { return dialog.GetRows().at(index).checked != row.checked; }));
+  return row.cells.size() > 3 ? row.GetPath() : CString();
+}
+
+void Enter(HWND input, const CString& text, const wchar_t* screenshot) {
+  TypeInto(input, kInputEdit, text);
+  SaveScreenshot(input, screenshot);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(input); }));
+}
+
+void Close(HWND dialog) {
+  ClickElement(dialog, SC_CLOSE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+}
+
+class LibraryJourney : public testing::Test {
+ protected:
+  void SignIn(const wchar_t* account = L"sysadmin") {
+    main = marvolt.SignIn(account);
+    manager = ListDialog(marvolt.WaitForWindow(kManagerTitle));
+  }
+
+  void TearDown() override { EXPECT_EQ(marvolt.Exit(), 1); }
+
+  ListDialog Open(int button) { return ListDialog(ClickToOpen(manager, button)); }
+
+  void Apply() {
+    manager.Click(kApplyButton);
+    EXPECT_EQ(AnswerMessageBox(), L"您确定要将当前修改应用到系统白名单库中吗？");
+    EXPECT_EQ(AnswerMessageBox(), L"应用成功！");
+  }
+
+  void DeleteFirstRow(const ListDialog& dialog) {
+    Toggle(dialog, 0);
+    dialog.Click(kDeleteButton);
+    EXPECT_EQ(AnswerMessageBox(IDYES), L"确定要删除已选中的内容吗？");
+    ExpectRows(dialog, L"1-1");
+  }
+
+  NewRecords records;
+  Marvolt marvolt{L"/OpenWhiteListManage"};
+  HWND main = nullptr;
+  ListDialog manager;
+};
+
+TEST_F(LibraryJourney, PagesSearchesAndRemovesWhatWasUnchecked) {
+  FillLibrary(250);
+  std::set<CString> expected = ReadLibrary();
+  SignIn();
+  SaveScreenshot(manager, L"library-empty");
+  manager.Click(kShowButton);
+  ExpectRows(manager, L"1-100");
+  Enter(Open(kSearchButton), L"00012", L"library-search");
+  ExpectRows(manager, L"1-11");
+
+  manager.Click(kShowButton);
+  ExpectRows(manager, L"1-100");
+  expected.erase(Toggle(manager, 1));
+  manager.Click(kPage3);
+  ExpectRows(manager, L"201-250");
+  expected.erase(Toggle(manager, 4));
+  SaveScreenshot(manager, L"library");
+  Apply();
+  EXPECT_EQ(expected.size(), 248u);
+  EXPECT_EQ(ReadLibrary(), expected);
+  EXPECT_TRUE(records.WaitFor(L"白名单", L"成功", L"白名单应用列表"));
+
+  // A second process opens it again.
+  ExpectRows(manager, L"1-100");
+  Close(manager);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main); }));
+  Forward(L"/OpenWhiteListManage");
+  marvolt.WaitForWindow(kManagerTitle);
+}
+
+TEST_F(LibraryJourney, WhatIsExportedCanBeImportedAgain) {
+  // No file can have a quote in its name, but an imported path can.
+  const std::set<CString> paths = {L"D:\\a,b.exe", L"D:\\say \"你好\".exe"};
+  std::string csv = localdata::FormatCsvHeader();
+  for (const CString& path : paths) {
+    csv +=
+        FormatCsvRecord(localdata::MakeFileEntry(path, std::string(32, 'a'), std::string(40, 'b')));
+  }
+  WriteTestFile(WorkPath(L"list.csv"), csv);
+  FillLibrary(0);
+  SignIn();
+  const auto importAndApply = [&](const CString& file) {
+    Pick(manager, kImportButton, file);
+    EXPECT_EQ(AnswerMessageBox(), L"导入完成，共计2个文件。");
+    ExpectRows(manager, L"1-2");
+    Apply();
+    ExpectRows(manager, L"1-2");
+    EXPECT_EQ(ReadLibrary(), paths);
+    return ServiceCtl(L"whitelist show");
+  };
+  const CString before = importAndApply(WorkPath(L"list.csv"));
+  SaveScreenshot(manager, L"library-added");
+
+  Pick(manager, kExportButton);
+  EXPECT_EQ(AnswerMessageBox(), L"导出完成，共计2个文件。");
+  WIN32_FIND_DATAW exported = {};
+  FindClose(FindFirstFileW(GetDesktop() + L"\\rudozo_*.csv", &exported));
+
+  Toggle(manager, 0);
+  Toggle(manager, 1);
+  Apply();
+  EXPECT_TRUE(ReadLibrary().empty());
+  EXPECT_EQ(importAndApply(CombinePath(GetDesktop(), exported.cFileName)), before);
+}
+
+TEST_F(LibraryJourney, KeepsTheFourSubLists) {
+  const CString first = GetDesktop() + L"\\组态\\first.bat";
+  const CString second = GetDesktop() + L"\\组态\\second.bat";
+  WriteTestFile(first, "1");
+  WriteTestFile(second, "2");
+  FillLibrary(0);
+  SignIn();
+
+  const ListDialog append = Open(kAppendButton);
+  Pick(append, kAddFileButton, second);
+  ExpectRows(append, L"1-1");
+  Pick(append, kAddFolderButton);
+  EXPECT_EQ(AnswerMessageBox(), L"本次扫描到了 2 个文件");
+  ExpectRows(append, L"1-2");
+  Toggle(append, 0);
+  SaveScreenshot(append, L"library-append");
+  Close(append);
+  Apply();
+  ExpectRows(manager, L"1-1");
+  EXPECT_EQ(ReadLibrary(), std::set{first});
+
+  const ListDialog trust = Open(kTrustButton);
+  Pick(trust, kAddFileButton, first);
+  ExpectRows(trust, L"1-1");
+  const HWND path = ClickToOpen(trust, kAddPathButton);
+  ClickText(path, L"目录");
+  Enter(path, L"\\\\server\\工具\\", L"library-add-path");
+  ExpectRows(trust, L"1-2");
+  SaveScreenshot(trust, L"library-trust");
+  DeleteFirstRow(trust);
+  EXPECT_TRUE(records.WaitFor(L"白名单", L"成功", L"可信任列表添加目录：\\\\server\\工具\\"));
+  Close(trust);
+
+  const ListDialog trace = Open(kTraceButton);
+  Pick(trace, kAddFileButton, first);
+  ExpectRows(trace, L"1-1");
+  Enter(ClickToOpen(trace, kAddFolderButton), L"0123456789abcdef0123456789ABCDEF",
+        L"library-add-md5");
+  ExpectRows(trace, L"1-2");
+  SaveScreenshot(trace, L"library-trace");
+  DeleteFirstRow(trace);
+  Close(trace);
+
+  const ListDialog exceptions = Open(kExceptionsButton);
+  Pick(exceptions, kAddFileButton, first);
+  ExpectRows(exceptions, L"1-1");
+  Pick(exceptions, kAddFileButton, second);
+  ExpectRows(exceptions, L"1-2");
+  DeleteFirstRow(exceptions);
+  ServiceCtl(L"whitelist scan " + GetDesktop());
+  EXPECT_EQ(ReadLibrary(), std::set{first});
+}
+
+TEST_F(LibraryJourney, TheLockTakesQuestionsAndPickersAway) {
+  FillLibrary(3);
+  const std::function<HWND()> leftOpen[] = {
+      [&] {
+        manager.Click(kShowButton);
+        ExpectRows(manager, L"1-3");
+        Toggle(manager, 0);
+        return Open(kApplyButton);
+      },
+      [&] { return Open(kExportButton); },
+      [&] {
+        const ListDialog trust = Open(kTrustButton);
+        return ClickToOpen(trust, kAddFileButton);
+      },
+  };
+  AddAccount(L"keeper", kRoleWhiteList);
+  SignIn(L"keeper");
+  for (const auto& open : leftOpen) {
+    const HWND window = open();
+    ServiceCtl(L"user delete keeper");
+    const HWND login = marvolt.WaitForWindow(kLoginTitle);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
+    EXPECT_EQ(GetUsableWindows(GetWindowThreadProcessId(main, nullptr)), (std::set{main, login}));
+
+    AddAccount(L"keeper", kRoleWhiteList);
+    marvolt.SignIn(L"keeper");
+    Forward(L"/OpenWhiteListManage");
+    EXPECT_EQ(marvolt.WaitForWindow(kManagerTitle), manager);
+  }
+  EXPECT_EQ(ReadLibrary().size(), 3u);
+
+  // And so does the exit.
+  Open(kImportButton);
+}
+
+}  // namespace
