@@ -3,7 +3,23 @@
 #include "app/Run.h"
 #include "host/HostSettingHolder.h"
 #include "host/loader/Elevate.h"
+#include "sdk/Installation.h"
 #include "tests/support/Test.h"
+
+namespace {
+
+// Refuses the main window's creation, as a system short of resources would.
+LRESULT CALLBACK RefuseMainWindow(int code, WPARAM wParam, LPARAM lParam) {
+  wchar_t className[64] = {};
+  if (code == HCBT_CREATEWND &&
+      GetClassNameW(reinterpret_cast<HWND>(wParam), className, std::size(className)) &&
+      CString(className) == kMainWindowClass) {
+    return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
 
 TEST(StartMode, IsTheSameBeforeAndAfterTheElevatedRelaunch) {
   const std::pair<const wchar_t*, StartMode> cases[] = {
@@ -40,4 +56,14 @@ TEST(SharedBlock, NamesNobodyWhenNewAndStopsTheStartWhenItCannotBeMade) {
   const UniqueView view(MapViewOfFile(block.get(), FILE_MAP_READ, 0, 0, 4096));
   ASSERT_TRUE(view);
   EXPECT_EQ(*static_cast<DWORD*>(view.get()), 0xFFFFFFFF);
+}
+
+TEST(Run, AMainWindowThatCannotBeMadeEndsWithZero) {
+  if (DelegatedToFreshProcess()) return;
+  const Unique<HHOOK, &UnhookWindowsHookEx> hook(
+      SetWindowsHookExW(WH_CBT, RefuseMainWindow, nullptr, GetCurrentThreadId()));
+  ASSERT_TRUE(hook);
+  // The console's task needs no sign-in, so the main window is the first window.
+  EXPECT_EQ(::Run(L"/ScanTask /Hide", SW_SHOW), 0);
+  EXPECT_FALSE(FindWindowW(kMainWindowClass, nullptr));
 }

@@ -50,6 +50,7 @@ BOOL CCommandParser::ParseFunName() {
 }
 
 BOOL IsResourceText(UINT stringId, const wchar_t* text, BOOL ignoreCase) {
+  if (!text || !*text) return FALSE;
   const CString stored = LoadText(stringId);
   return !stored.IsEmpty() && (ignoreCase ? stored.CompareNoCase(text) == 0 : stored == text);
 }
