@@ -14,7 +14,7 @@
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
-class StagedDataMgr final : public localdata::DataManager, ICSScanHandler, ICSFileHandler {
+class StagedDataMgr final : public localdata::DataManager, ICSScanHandler {
  public:
   // Work waits at its start, before any report.
   std::atomic<bool> holdsTasks = false;
@@ -43,8 +43,8 @@ class StagedDataMgr final : public localdata::DataManager, ICSScanHandler, ICSFi
     return Accepts(handler) ? DataManager::ScanFolderForAppend(this, folder, 0, 0) : kTaskRefused;
   }
   int EnumTrustItems(ICSFileHandler* handler, int size, int page, int) override {
-    m_pFileHandler = handler;
-    return DataManager::EnumTrustItems(this, size, page, 0);
+    return DataManager::EnumTrustItems(
+        m_heldPages.emplace_back(std::make_unique<HeldPage>(*this, *handler)).get(), size, page, 0);
   }
   int DeleteMarkedTrustItems(BOOL invert) override {
     return failsToDelete ? -1 : DataManager::DeleteMarkedTrustItems(invert);
@@ -74,15 +74,23 @@ class StagedDataMgr final : public localdata::DataManager, ICSScanHandler, ICSFi
   }
   void OnScanEnd(int error, int count) override { taskHandler->OnScanEnd(error, count); }
 
-  void OnEnumBegin() override {
-    EXPECT_TRUE(WaitUntil([&] { return !holdsPages; }));
-  }
-  int OnFileItem(int index, ICSFileItem* item) override {
-    return m_pFileHandler.load()->OnFileItem(index, item);
-  }
-  void OnEnumEnd() override { m_pFileHandler.load()->OnEnumEnd(); }
+  // Passes a page on once the test lets it.
+  struct HeldPage final : ICSFileHandler {
+    HeldPage(StagedDataMgr& owner, ICSFileHandler& handler) : owner(owner), handler(handler) {}
+    void OnEnumBegin() override {
+      EXPECT_TRUE(WaitUntil([&] { return !owner.holdsPages; }));
+      handler.OnEnumBegin();
+    }
+    int OnFileItem(int index, ICSFileItem* item) override {
+      return handler.OnFileItem(index, item);
+    }
+    void OnEnumEnd() override { handler.OnEnumEnd(); }
 
-  std::atomic<ICSFileHandler*> m_pFileHandler = nullptr;
+    StagedDataMgr& owner;
+    ICSFileHandler& handler;
+  };
+
+  std::vector<std::unique_ptr<HeldPage>> m_heldPages;  // The UI thread's.
 };
 
 class LibraryFixture : public testing::Test, IMainWindow {

@@ -1,6 +1,11 @@
+#include <thread>
+
 #include "sdk/LocalDataMgr.h"
+#include "standins/localdata/FileItem.h"
 #include "tests/support/Test.h"
+#include "tests/support/Toolkit.h"
 #include "whitelist/library/LibraryTask.h"
+#include "whitelist/library/PageReceiver.h"
 #include "whitelist/library/TypedText.h"
 #include "whitelist/library/sublists/OpSetupTrace.h"
 
@@ -83,4 +88,26 @@ TEST(SetupTrace, OnlyYearMinutesAndSecondsArePadded) {
   local.tm_hour = 9, local.tm_min = 5, local.tm_sec = 7, local.tm_isdst = -1;
   EXPECT_EQ(COpSetupTrace::FormatTraceTime(_mktime64(&local)), L"2024-3-3 9:05:07");
   EXPECT_EQ(COpSetupTrace::FormatTraceTime(-1000000), L"");
+}
+
+// A stopped delivery can be in the middle of a row when the next page is asked for.
+TEST(PageReceiver, ARowOfAStoppedDeliveryNeverJoinsTheNextPage) {
+  StartToolkit();
+  std::vector<CString> shown;
+  PageReceiver receiver([](int index, ICSFileItem&) { return ListRow{FormatText(L"%d", index)}; },
+                        [&](const PageReceiver::Page& page) {
+                          for (const PageReceiver::Row& row : page)
+                            shown.push_back(row.cells[0]);
+                        });
+  localdata::FileItem item;
+  ICSFileHandler* const stopped = receiver.Expect();
+  stopped->OnFileItem(1, &item);
+  ICSFileHandler* const next = receiver.Expect();
+  std::thread([&] {
+    stopped->OnFileItem(2, &item);
+    next->OnFileItem(101, &item);
+    next->OnEnumEnd();
+  }).join();
+  PumpPendingMessages();
+  EXPECT_EQ(shown, std::vector<CString>{L"101"});
 }

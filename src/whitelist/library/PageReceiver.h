@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "host/Lifetime.h"
@@ -9,7 +10,10 @@
 
 // Takes a page of entries from the data manager, on whichever thread that delivers it, and hands it
 // to the UI thread in one piece. It never waits for the UI thread, which may be stopping the page.
-class PageReceiver final : public ICSFileHandler {
+//
+// A delivery that is stopped may be in the middle of a row meanwhile, so each request gets a
+// handler of its own, and only the last one's rows count.
+class PageReceiver final {
  public:
   struct Row {
     ListRow cells;
@@ -19,18 +23,26 @@ class PageReceiver final : public ICSFileHandler {
 
   // `makeCells` runs on the data manager's thread, since an item is valid during its call only.
   PageReceiver(std::function<ListRow(int index, ICSFileItem&)> makeCells,
-               std::function<void(const Page&)> onPage)
-      : m_makeCells(std::move(makeCells)), m_onPage(std::move(onPage)) {}
+               std::function<void(const Page&)> onPage);
+  // The data manager has to be done with every handler by then.
+  ~PageReceiver();
 
-  // Drops what has come of a delivery that was stopped, also what is still queued. UI thread.
+  // The handler to pass with the next request; what has come of earlier ones is dropped. UI thread.
+  ICSFileHandler* Expect();
+
+  // Drops what has come of every request so far, also what is still queued. UI thread.
   void Discard();
 
-  int OnFileItem(int index, ICSFileItem* item) override;
-  void OnEnumEnd() override;
-
  private:
+  class Delivery;
+
+  void OnDeliveryEnded(const Delivery* delivery);
+
   const std::function<ListRow(int, ICSFileItem&)> m_makeCells;
   const std::function<void(const Page&)> m_onPage;
-  Page m_page;  // The UI thread's.
-  Lifetime m_delivery;
+  // The UI thread's. A stopped delivery never ends, so its handler stays until this object goes.
+  std::vector<std::unique_ptr<Delivery>> m_deliveries;
+  Page m_page;
+  Lifetime m_current;  // Renewed with every request.
+  Lifetime m_lifetime;
 };

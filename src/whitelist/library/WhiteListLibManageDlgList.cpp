@@ -68,9 +68,9 @@ void CWhiteListLibManageDlg::ShowPage(int page) {
 
   int answer = kTaskRefused;
   if (IsShown(LIST_KIND_LIBRARY)) {
-    answer = m_dataMgr.EnumItems(&m_receiver, kPageSize, page, m_searchText, 0);
+    answer = m_dataMgr.EnumItems(m_receiver.Expect(), kPageSize, page, m_searchText, 0);
   } else if (IsShown(LIST_KIND_IMPORTED)) {
-    answer = m_dataMgr.EnumImportedItems(&m_receiver, kPageSize, page, 0);
+    answer = m_dataMgr.EnumImportedItems(m_receiver.Expect(), kPageSize, page, 0);
   }
   if (answer < 0) m_pList->m_bBusy = false;
 }

@@ -25,7 +25,7 @@ int COpAddFileDlg::CountEntries(int which) {
 }
 
 int COpAddFileDlg::RequestPage(int page) {
-  return m_dataMgr.EnumAppendedItems(&m_receiver, kPageSize, page, 0);
+  return m_dataMgr.EnumAppendedItems(m_receiver.Expect(), kPageSize, page, 0);
 }
 
 void COpAddFileDlg::StopDelivery() {

@@ -93,7 +93,7 @@ int COpPathListDlg::CountEntries(int which) {
 }
 
 int COpPathListDlg::RequestPage(int page) {
-  return (m_dataMgr.*m_kind.enumerate)(&m_receiver, kPageSize, page, 0);
+  return (m_dataMgr.*m_kind.enumerate)(m_receiver.Expect(), kPageSize, page, 0);
 }
 
 void COpPathListDlg::StopDelivery() {

@@ -45,7 +45,7 @@ CString COpSetupTrace::FormatTraceTime(int64_t seconds) {
 
 void COpSetupTrace::OnListReady() {
   SetElementText(Find(kAddFolderId), L"添加MD5");
-  m_traceMgr.EnumSetupTrace(&m_receiver);
+  m_traceMgr.EnumSetupTrace(m_receiver.Expect());
 }
 
 ListRow COpSetupTrace::MakeRow(int, ICSFileItem& item) const {
