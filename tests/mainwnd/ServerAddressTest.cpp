@@ -1,8 +1,10 @@
 #include "mainwnd/status/ServerAddress.h"
 
+#include "host/IpcUserHolder.h"
 #include "mainwnd/status/MainTipsWnd.h"
 #include "platform/window/Registry.h"
 #include "sdk/Installation.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -45,6 +47,42 @@ TEST(ServerAddress, PrefersIPv6AndIsEmptyWithoutAnInstallationFolder) {
   WriteRegistryDword(HKEY_LOCAL_MACHINE, key, L"Path", 0x41414141);
   EXPECT_EQ(ReadServerAddress(), L"");
   WriteRegistryString(HKEY_LOCAL_MACHINE, key, L"Path", Installed(nullptr));
+}
+
+// An agent that fills the whole reply, leaving no room for a terminator.
+struct FillingAgent final : IIPCUser {
+  STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOTIMPL; }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Start() override { return S_OK; }
+  STDMETHODIMP SetOption(int, const void*, int) override { return S_OK; }
+  STDMETHODIMP Query(const wchar_t*, IpcReply* reply) override {
+    std::ranges::fill(reply->text, L'7');
+    reply->result = 0;
+    return S_OK;
+  }
+};
+
+HRESULT CreateFillingAgent(DWORD, IIPCUser** out) {
+  static FillingAgent agent;
+  *out = &agent;
+  return S_OK;
+}
+
+FARPROC WINAPI OfferFillingAgent(HMODULE module, const char* name) {
+  if (HIWORD(name) && std::string_view(name) == "CreateIPCUser") {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&CreateFillingAgent));
+  }
+  return ScopedImport<decltype(OfferFillingAgent)>::real(module, name);
+}
+
+TEST(AgentReply, IsTerminatedWhateverTheAgentWrites) {
+  const ScopedImport offer(GetProcAddress, OfferFillingAgent);
+  IpcUserHolder agent;
+  ASSERT_TRUE(agent.LoadIpcUser());
+  IpcReply reply;
+  ASSERT_EQ(agent.QueryProp(kIpcPropConnected, &reply), S_OK);
+  EXPECT_EQ(std::ranges::find(reply.text, L'\0') - reply.text, std::ssize(reply.text) - 1);
 }
 
 TEST(AgentReply, EndsWithItsBuffer) {

@@ -107,6 +107,7 @@ LONG CStatusBarPanel::OnElementEvent2(UINT state, UINT previousState, IDispatch*
 }
 
 void CStatusBarPanel::SetUpdateState(int state) {
+  m_updateState = state;
   switch (state) {
     case kStatusIdle:
       return Button().SetState(UpdateButtonCtrl::kIdle, FALSE);

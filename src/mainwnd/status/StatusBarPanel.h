@@ -36,6 +36,7 @@ class CStatusBarPanel final : public CPlexaEventSink, public IStatusBar {
 
   CComPtr<IplexaPage> m_pStatusBar;
   CAtlAdviser m_adviser;
+  int m_updateState = kStatusUnknown;  // As the update dialog last said.
   int m_connectState = 1;
   RECT m_rect{};
 };

@@ -64,13 +64,13 @@ BOOL UpdateButtonCtrl::LoadResources(const CString& path) {
 }
 
 BOOL UpdateButtonCtrl::Create(IplexaContainer* statusBar) {
-  m_pButton = GetElementById(statusBar, kUpdateButtonId, false);
+  // In this order; what was found before a missing element is kept.
+  if (!(m_pButton = GetElementById(statusBar, kUpdateButtonId, false))) return FALSE;
   SetElementVisible(m_pButton, FALSE);
-  m_pVersion = GetElementById<Iplexa>(statusBar, kVersionLine, false);
-  m_pTitle = GetElementById<Iplexa>(statusBar, kTitleLine, false);
-  m_pBalloon = GetElementById<IplexaContainer>(statusBar, kBalloon, false);
-  m_pBadge = GetElementById(statusBar, kBadge, false);
-  if (!m_pButton || !m_pVersion || !m_pTitle || !m_pBadge) return FALSE;
+  if (!(m_pVersion = GetElementById<Iplexa>(statusBar, kVersionLine, false))) return FALSE;
+  if (!(m_pTitle = GetElementById<Iplexa>(statusBar, kTitleLine, false))) return FALSE;
+  m_pBalloon = GetElementById<IplexaContainer>(statusBar, kBalloon, false);  // May be missing.
+  if (!(m_pBadge = GetElementById(statusBar, kBadge, false))) return FALSE;
 
   const CString title = CUpdateMgr::GetProductTitle();
   title.IsEmpty() ? ApplyDefaultLook(statusBar) : ApplyCustomLook(statusBar, title);
