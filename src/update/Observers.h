@@ -34,6 +34,7 @@ constexpr int kFirstUpdatePercent = 5;
 
 struct INotifySubject {
   virtual void StartUpdate() = 0;
+  virtual void Reserved(UINT32) {}  // Keeps the later operations in place; nothing calls it.
   virtual void StopUpdate(BOOL stop) = 0;
   virtual void NotifyObserverState() = 0;
   virtual void OnTick() = 0;

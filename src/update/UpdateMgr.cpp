@@ -41,6 +41,10 @@ int CUpdateMgr::GetUpdateButtonOption() {
   return item ? item->IsShown() : 0;
 }
 
+void CUpdateMgr::OnTimeMgrTimer() {
+  TimeMgr::GetInstance()->KillTimer(std::exchange(m_nTimerId, 0));
+}
+
 CString CUpdateMgr::GetProductTitle() {
   return CustomizeCfg::Instance().GetMainTitle();
 }

@@ -4,7 +4,7 @@
 #include "update/agent/UpdateNotify.h"
 
 // The entry to the update feature. UI thread.
-class CUpdateMgr {
+class CUpdateMgr final : public ITimeMgrCallBack {
  public:
   static CUpdateMgr* GetInstance();
 
@@ -26,6 +26,9 @@ class CUpdateMgr {
   // Nonzero when a product that has a title is to have an update button.
   static int GetUpdateButtonOption();
   static CString GetProductTitle();
+
+  // Ends the timer whose id it keeps. Nothing starts one: the client's services schedule updates.
+  void OnTimeMgrTimer() override;
 
  private:
   CUpdateNotify m_notifier;
