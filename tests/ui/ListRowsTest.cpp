@@ -161,6 +161,58 @@ TEST_F(ListRows, AListOutlivesItsWindowAndAFooterItsList) {
   EXPECT_FALSE(footer->Create());
 }
 
+// The engine, except that it makes no element of one class.
+class RefusingRoot final : public IplexaRoot {
+ public:
+  explicit RefusingRoot(const CLSID& refused) : m_refused(refused) {}
+  ~RefusingRoot() { g_pPlexaRoot = m_real; }
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (iid != IID_IUnknown && iid != __uuidof(IplexaRoot)) return m_real->QueryInterface(iid, out);
+    *out = this;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP CreatePlexaElement(REFCLSID classId, REFIID iid, BSTR style,
+                                  void** element) override {
+    if (classId != m_refused) return m_real->CreatePlexaElement(classId, iid, style, element);
+    *element = nullptr;
+    return E_OUTOFMEMORY;
+  }
+  STDMETHODIMP GetSkin(IplexaSkin** skin) override { return m_real->GetSkin(skin); }
+  STDMETHODIMP GetEngine(IplexaEngine** engine) override { return m_real->GetEngine(engine); }
+
+ private:
+  CComPtr<IplexaRoot> m_real = std::exchange(g_pPlexaRoot, this);
+  CLSID m_refused;
+};
+
+TEST_F(ListRows, CreateFailsWholeWhenAnyOfItsElementsIsRefused) {
+  const struct {
+    const CLSID& refused;
+    int style;
+    bool created;
+  } cases[] = {
+      {CLSID_plexaPanel, kListHeader, false},
+      {CLSID_plexaList, 0, false},
+      {CLSID_plexaSplitter, kListHeader, false},
+      {CLSID_plexaSplitter, 0, true},
+  };
+  for (const auto& [refused, style, created] : cases) {
+    CCommonList failed;
+    CSimpleCombox combo;
+    {
+      const RefusingRoot root(refused);
+      EXPECT_EQ(failed.Create(GetRoot(), &kListRect, style), created);
+      EXPECT_EQ(combo.Create(GetRoot(), &kListRect, {L"a"}), refused != CLSID_plexaList);
+    }
+    EXPECT_EQ(GetChildCount(GetRoot()), created + (refused != CLSID_plexaList));
+    failed.AddRows({MakeRow(0)});
+    EXPECT_EQ(failed.CountRows(FALSE), created);
+  }
+}
+
 TEST_F(ListRows, WhatIsMissingIsSkipped) {
   CCommonList failed;
   EXPECT_FALSE(failed.Create(nullptr, &kListRect, kChecks | kListSortButtons));

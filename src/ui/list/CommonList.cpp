@@ -217,7 +217,7 @@ BOOL CCommonList::SortByColumn(int column, BOOL ascending) {
 }
 
 BOOL CCommonList::ApplySavedSort() {
-  if (m_nSortColumn < 0) return FALSE;
+  if (m_nSortColumn < 0 || !m_spBody) return FALSE;
   m_sorter.SetSort(m_nSortColumn, m_bSortAscending);
   m_spBody->Sort(0, 0);
   m_spBody->Relayout();
