@@ -105,6 +105,52 @@ TEST_F(ToolkitTest, ADialogGivesItsOwnerBackHoweverItEnds) {
   }
 }
 
+// Binds what the one-time-password layout holds, and may close itself as soon as it is open.
+class CRoundTripDlg final : public CPlexaDialog {
+ public:
+  explicit CRoundTripDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
+
+  using CPlexaDialog::Find;
+  bool m_bCloseWhenOpen = false;
+
+ private:
+  bool BindElements() override {
+    SetProductTitle(2021, L"动态密码");
+    return FindAndAdvise(2051) && FindAndAdvise(2052);
+  }
+  void OnOpened() override {
+    if (m_bCloseWhenOpen) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  }
+};
+
+TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg child(DialogFrame::kChild);
+  CRoundTripDlg topLevel(DialogFrame::kTopLevel);
+  CRoundTripDlg modal(DialogFrame::kTopLevel);
+  modal.m_bCloseWhenOpen = true;
+  // In turn: over an owner, as the first window with a root of its own, and modal.
+  const auto openAndClose = [&](int times) {
+    for (int time = 0; time < times; ++time) {
+      if (time % 3 == 2) {
+        ASSERT_EQ(modal.DoModal(), 0);
+        continue;
+      }
+      CRoundTripDlg& dialog = time % 3 == 0 ? child : topLevel;
+      ASSERT_TRUE(dialog.OpenOver(owner));
+      ASSERT_NE(dialog.Find(2053), nullptr);
+      UpdateWindow(dialog);
+      SendMessageW(dialog, WM_CLOSE, 0, 0);
+      ASSERT_FALSE(IsWindow(dialog));
+    }
+  };
+  openAndClose(3);
+  const auto before = TakeWindowStock();
+  openAndClose(500);
+  EXPECT_EQ(TakeWindowStock(), before);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {
   CResLoaderBase loader;
   ASSERT_TRUE(loader.Create(GetDialogLayoutPath(L"AboutDlg.xml")));
