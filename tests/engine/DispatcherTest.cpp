@@ -60,8 +60,16 @@ TEST(EngineDispatcher, AMillionCallsRunOnceAndInOrder) {
       }
     }));
   }
+  // The window answers while the calls flow, not after them.
+  int ranBeforeTheClick = -1;
+  dialog.onEvent = [&](UINT message, int, LPARAM) {
+    if (message == WM_COMMAND) ranBeforeTheClick = total;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return total > 0; }));
   ClickElement(dialog, 1);
   EXPECT_TRUE(WaitUntil([&] { return total >= kThreads * kEach; }, 3 * kPatienceMs));
+  EXPECT_GT(ranBeforeTheClick, 0);
+  EXPECT_LT(ranBeforeTheClick, kThreads * kEach / 2);
   for (const UniqueHandle& thread : threads) {
     WaitForSingleObject(thread.get(), INFINITE);
   }
