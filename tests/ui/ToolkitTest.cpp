@@ -7,7 +7,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Test.h"
 #include "ui/PlexaDialog.h"
+#include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
+#include "ui/engine/SkinImage.h"
 #include "ui/engine/UiEngineContext.h"
 #include "ui/engine/UiThread.h"
 
@@ -160,6 +162,29 @@ TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {
   EXPECT_EQ(loader.GetString(L"IDS_SAFE_VER"), L"");
 }
 
+TEST_F(ToolkitTest, ASkinImageComesFromTheStorageOrElseFromItsFileAndIsWhole) {
+  const CString stored =
+      GetResourceText(L"IDI_CHECKBOX", CreatePlexaObject<IplexaResource>(CLSID_plexaResource));
+  const CString copy = WorkPath(L"copy.png");
+  const CString damaged = WorkPath(L"damaged.png");
+  const std::string bytes = ReadWholeFile(stored).value();
+  WriteTestFile(copy, bytes);
+  WriteTestFile(damaged, bytes.substr(0, bytes.size() / 2));
+  ASSERT_TRUE(SkinStorage().Holds(stored));
+  ASSERT_FALSE(SkinStorage().Holds(copy));
+
+  const auto image = LoadSkinImage(stored);
+  ASSERT_NE(image, nullptr);
+  EXPECT_GT(image->GetWidth(), 0u);
+  const auto fromFile = LoadSkinImage(copy);
+  ASSERT_NE(fromFile, nullptr);
+  EXPECT_EQ(fromFile->GetWidth(), image->GetWidth());
+  const wchar_t* const unusable[] = {damaged, L"C:\\absent.png", nullptr};
+  for (const wchar_t* name : unusable) {
+    EXPECT_EQ(LoadSkinImage(name), nullptr) << CString(name);
+  }
+}
+
 TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
   EXPECT_EQ(CustomizeCfg::Instance().GetMainTitle(), kProductTitle);
   EXPECT_TRUE(ReadWholeFile(CustomizeCfg::Instance().GetMainLogo()));
@@ -182,6 +207,26 @@ TEST(UiEngineContext, ImageKeysFollowTheLanguage) {
   const ScopedFile ini(Installed(L"i18n\\i18n.ini"), "[Main]\nLanguage=en-us\n");
   StartToolkit();
   EXPECT_EQ(UiEngineContext::Instance().GetLocalizedName(L"IDI_X"), L"IDI_X_EN-US");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiSession, AnIconThatCouldNotBeLoadedIsTriedAgainForTheNextWindow) {
+  if (DelegatedToFreshProcess()) return;
+  const auto iconOf = [](HWND window, WPARAM size) {
+    return SendMessageW(window, WM_GETICON, size, 0) != 0;
+  };
+  const MessageRecorder first(L"First");
+  const MessageRecorder second(L"Second");
+  {
+    const ScopedFile missing(CustomizeCfg::Instance().GetMainLogo(), std::nullopt);
+    UiSession::Instance().SetWindowIcon(first);
+  }
+  EXPECT_FALSE(iconOf(first, ICON_BIG) || iconOf(first, ICON_SMALL));
+  UiSession::Instance().SetWindowIcon(second);
+  EXPECT_TRUE(iconOf(second, ICON_BIG) && iconOf(second, ICON_SMALL));
 }
 
 }  // namespace
