@@ -1,6 +1,7 @@
 #include "tests/support/Toolkit.h"
 
 #include "host/CustomizeCfg.h"
+#include "host/FamilyPrograms.h"
 #include "platform/window/Thread.h"
 #include "res/resource.h"
 #include "sdk/Installation.h"
@@ -107,13 +108,14 @@ TEST_F(ToolkitTest, ADialogGivesItsOwnerBackHoweverItEnds) {
   }
 }
 
-// Binds what the one-time-password layout holds, and may close itself as soon as it is open.
+// Binds what the one-time-password layout holds, and may post itself a message as soon as it is
+// open.
 class CRoundTripDlg final : public CPlexaDialog {
  public:
   explicit CRoundTripDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
 
   using CPlexaDialog::Find;
-  bool m_bCloseWhenOpen = false;
+  UINT m_messageWhenOpen = 0;
 
  private:
   bool BindElements() override {
@@ -121,7 +123,7 @@ class CRoundTripDlg final : public CPlexaDialog {
     return FindAndAdvise(2051) && FindAndAdvise(2052);
   }
   void OnOpened() override {
-    if (m_bCloseWhenOpen) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    if (m_messageWhenOpen) PostMessageW(m_hWnd, m_messageWhenOpen, 0, 0);
   }
 };
 
@@ -130,7 +132,7 @@ TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
   CRoundTripDlg child(DialogFrame::kChild);
   CRoundTripDlg topLevel(DialogFrame::kTopLevel);
   CRoundTripDlg modal(DialogFrame::kTopLevel);
-  modal.m_bCloseWhenOpen = true;
+  modal.m_messageWhenOpen = WM_CLOSE;
   // In turn: over an owner, as the first window with a root of its own, and modal.
   const auto openAndClose = [&](int times) {
     for (int time = 0; time < times; ++time) {
@@ -150,6 +152,21 @@ TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
   const auto before = TakeWindowStock();
   openAndClose(500);
   EXPECT_EQ(TakeWindowStock(), before);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ToolkitTest, TheTraysExitClosesTopLevelDialogsOnly) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg modal(DialogFrame::kTopLevel);
+  modal.m_messageWhenOpen = GetTrayExitMessage();
+  EXPECT_EQ(modal.DoModal(), 0);
+
+  for (const auto kind : {DialogFrame::kChild, DialogFrame::kTopLevel}) {
+    CRoundTripDlg dialog(kind);
+    ASSERT_TRUE(dialog.OpenOver(owner));
+    SendMessageW(dialog, GetTrayExitMessage(), 0, 0);
+    EXPECT_EQ(IsWindow(dialog) != FALSE, kind == DialogFrame::kChild);
+  }
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
