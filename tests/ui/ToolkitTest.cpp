@@ -59,10 +59,21 @@ TEST_F(ToolkitTest, TheAdviserKeepsItsSourceUntilItHasUnadvised) {
   const auto references = [&] { return button->AddRef(), button->Release(); };
   CAtlAdviser adviser;
   EXPECT_EQ(adviser.Advise(nullptr, &sink), E_INVALIDARG);
+  EXPECT_EQ(adviser.Advise(button, nullptr), E_INVALIDARG);
   EXPECT_EQ(adviser.Advise(button, &sink), S_OK);
   EXPECT_EQ(references(), 2U);
   adviser.UnadviseAll();
   EXPECT_EQ(references(), 1U);
+
+  // Twice on one element is two advises, and a destroyed adviser undoes both.
+  {
+    CAtlAdviser twice;
+    EXPECT_EQ(twice.Advise(button, &sink), S_OK);
+    EXPECT_EQ(twice.Advise(button, &sink), S_OK);
+    EXPECT_EQ(references(), 3U);
+  }
+  EXPECT_EQ(references(), 1U);
+  EXPECT_EQ(adviser.UnadviseAll(), S_OK);
 }
 
 class CProbeDlg final : public CPlexaDialog {
