@@ -35,6 +35,8 @@ TEST(EngineDispatcher, AMillionCallsRunOnceAndInOrder) {
   IMainThreadClub& club = Club();
   EngineDialog dialog("<Button id='1' rect='10,10,80,30'/>");
   dialog.Open();
+  constexpr POINT kOnButton{50, 25};
+  MovePointer(dialog, kOnButton);
 
   static int next[kThreads];
   static int total;
@@ -60,8 +62,16 @@ TEST(EngineDispatcher, AMillionCallsRunOnceAndInOrder) {
       }
     }));
   }
-  ClickElement(dialog, 1);
+  // The window answers while the calls flow, not after them.
+  int ranBeforeTheClick = -1;
+  dialog.onEvent = [&](UINT message, int, LPARAM) {
+    if (message == WM_COMMAND) ranBeforeTheClick = total;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return total > 0; }));
+  ClickAt(dialog, kOnButton);
   EXPECT_TRUE(WaitUntil([&] { return total >= kThreads * kEach; }, 3 * kPatienceMs));
+  EXPECT_GT(ranBeforeTheClick, 0);
+  EXPECT_LT(ranBeforeTheClick, kThreads * kEach);
   for (const UniqueHandle& thread : threads) {
     WaitForSingleObject(thread.get(), INFINITE);
   }

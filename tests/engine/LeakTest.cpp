@@ -3,19 +3,6 @@
 
 namespace {
 
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-  return ++*reinterpret_cast<int*>(count);
-}
-
-std::map<std::string, int> TakeStock() {
-  int windows = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&windows));
-  return {{"handles", CountKernelHandles()},
-          {"GDI objects", CountGdiObjects()},
-          {"windows", windows},
-          {"engine objects", GetEngineExport<int()>("GetLiveObjectCount")()}};
-}
-
 TEST(EngineLeaks, FiveHundredDialogsLeaveNothingBehind) {
   EngineDialog dialog(R"(<TitleBar text='窗口'/><Edit id='1' rect='9,50,99,30' hint='名称'/>
     <Check id='2' rect='9,90,99,30' text='选项' fontSize='15'/>)");
@@ -31,9 +18,9 @@ TEST(EngineLeaks, FiveHundredDialogsLeaveNothingBehind) {
     }
   };
   openAndClose(3);
-  const auto before = TakeStock();
+  const auto before = TakeWindowStock();
   openAndClose(500);
-  EXPECT_EQ(TakeStock(), before);
+  EXPECT_EQ(TakeWindowStock(), before);
 
   const UniqueHandle event = CreateAutoResetEvent();
   const UniqueGdi<HBRUSH> brush(CreateSolidBrush(kRed));

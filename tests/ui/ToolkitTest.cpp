@@ -1,13 +1,16 @@
 #include "tests/support/Toolkit.h"
 
 #include "host/CustomizeCfg.h"
+#include "host/FamilyPrograms.h"
 #include "platform/window/Thread.h"
 #include "res/resource.h"
 #include "sdk/Installation.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Test.h"
 #include "ui/PlexaDialog.h"
+#include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
+#include "ui/engine/SkinImage.h"
 #include "ui/engine/UiEngineContext.h"
 #include "ui/engine/UiThread.h"
 
@@ -56,10 +59,21 @@ TEST_F(ToolkitTest, TheAdviserKeepsItsSourceUntilItHasUnadvised) {
   const auto references = [&] { return button->AddRef(), button->Release(); };
   CAtlAdviser adviser;
   EXPECT_EQ(adviser.Advise(nullptr, &sink), E_INVALIDARG);
+  EXPECT_EQ(adviser.Advise(button, nullptr), E_INVALIDARG);
   EXPECT_EQ(adviser.Advise(button, &sink), S_OK);
   EXPECT_EQ(references(), 2U);
   adviser.UnadviseAll();
   EXPECT_EQ(references(), 1U);
+
+  // Twice on one element is two advises, and a destroyed adviser undoes both.
+  {
+    CAtlAdviser twice;
+    EXPECT_EQ(twice.Advise(button, &sink), S_OK);
+    EXPECT_EQ(twice.Advise(button, &sink), S_OK);
+    EXPECT_EQ(references(), 3U);
+  }
+  EXPECT_EQ(references(), 1U);
+  EXPECT_EQ(adviser.UnadviseAll(), S_OK);
 }
 
 class CProbeDlg final : public CPlexaDialog {
@@ -105,6 +119,68 @@ TEST_F(ToolkitTest, ADialogGivesItsOwnerBackHoweverItEnds) {
   }
 }
 
+// Binds what the one-time-password layout holds, and may post itself a message as soon as it is
+// open.
+class CRoundTripDlg final : public CPlexaDialog {
+ public:
+  explicit CRoundTripDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
+
+  using CPlexaDialog::Find;
+  UINT m_messageWhenOpen = 0;
+
+ private:
+  bool BindElements() override {
+    SetProductTitle(2021, L"动态密码");
+    return FindAndAdvise(2051) && FindAndAdvise(2052);
+  }
+  void OnOpened() override {
+    if (m_messageWhenOpen) PostMessageW(m_hWnd, m_messageWhenOpen, 0, 0);
+  }
+};
+
+TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg child(DialogFrame::kChild);
+  CRoundTripDlg topLevel(DialogFrame::kTopLevel);
+  CRoundTripDlg modal(DialogFrame::kTopLevel);
+  modal.m_messageWhenOpen = WM_CLOSE;
+  // In turn: over an owner, as the first window with a root of its own, and modal.
+  const auto openAndClose = [&](int times) {
+    for (int time = 0; time < times; ++time) {
+      if (time % 3 == 2) {
+        ASSERT_EQ(modal.DoModal(), 0);
+        continue;
+      }
+      CRoundTripDlg& dialog = time % 3 == 0 ? child : topLevel;
+      ASSERT_TRUE(dialog.OpenOver(owner));
+      ASSERT_NE(dialog.Find(2053), nullptr);
+      UpdateWindow(dialog);
+      SendMessageW(dialog, WM_CLOSE, 0, 0);
+      ASSERT_FALSE(IsWindow(dialog));
+    }
+  };
+  openAndClose(3);
+  const auto before = TakeWindowStock();
+  openAndClose(500);
+  EXPECT_EQ(TakeWindowStock(), before);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ToolkitTest, TheTraysExitClosesTopLevelDialogsOnly) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg modal(DialogFrame::kTopLevel);
+  modal.m_messageWhenOpen = GetTrayExitMessage();
+  EXPECT_EQ(modal.DoModal(), 0);
+
+  for (const auto kind : {DialogFrame::kChild, DialogFrame::kTopLevel}) {
+    CRoundTripDlg dialog(kind);
+    ASSERT_TRUE(dialog.OpenOver(owner));
+    SendMessageW(dialog, GetTrayExitMessage(), 0, 0);
+    EXPECT_EQ(IsWindow(dialog) != FALSE, kind == DialogFrame::kChild);
+  }
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {
   CResLoaderBase loader;
   ASSERT_TRUE(loader.Create(GetDialogLayoutPath(L"AboutDlg.xml")));
@@ -112,6 +188,29 @@ TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {
   EXPECT_EQ(loader.GetString(nullptr), L"");
   EXPECT_FALSE(loader.Create(GetDialogLayoutPath(L"NoSuchLayout.xml")));
   EXPECT_EQ(loader.GetString(L"IDS_SAFE_VER"), L"");
+}
+
+TEST_F(ToolkitTest, ASkinImageComesFromTheStorageOrElseFromItsFileAndIsWhole) {
+  const CString stored =
+      GetResourceText(L"IDI_CHECKBOX", CreatePlexaObject<IplexaResource>(CLSID_plexaResource));
+  const CString copy = WorkPath(L"copy.png");
+  const CString damaged = WorkPath(L"damaged.png");
+  const std::string bytes = ReadWholeFile(stored).value();
+  WriteTestFile(copy, bytes);
+  WriteTestFile(damaged, bytes.substr(0, bytes.size() / 2));
+  ASSERT_TRUE(SkinStorage().Holds(stored));
+  ASSERT_FALSE(SkinStorage().Holds(copy));
+
+  const auto image = LoadSkinImage(stored);
+  ASSERT_NE(image, nullptr);
+  EXPECT_GT(image->GetWidth(), 0u);
+  const auto fromFile = LoadSkinImage(copy);
+  ASSERT_NE(fromFile, nullptr);
+  EXPECT_EQ(fromFile->GetWidth(), image->GetWidth());
+  const wchar_t* const unusable[] = {damaged, L"C:\\absent.png", nullptr};
+  for (const wchar_t* name : unusable) {
+    EXPECT_EQ(LoadSkinImage(name), nullptr) << CString(name);
+  }
 }
 
 TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
@@ -136,6 +235,26 @@ TEST(UiEngineContext, ImageKeysFollowTheLanguage) {
   const ScopedFile ini(Installed(L"i18n\\i18n.ini"), "[Main]\nLanguage=en-us\n");
   StartToolkit();
   EXPECT_EQ(UiEngineContext::Instance().GetLocalizedName(L"IDI_X"), L"IDI_X_EN-US");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiSession, AnIconThatCouldNotBeLoadedIsTriedAgainForTheNextWindow) {
+  if (DelegatedToFreshProcess()) return;
+  const auto iconOf = [](HWND window, WPARAM size) {
+    return SendMessageW(window, WM_GETICON, size, 0) != 0;
+  };
+  const MessageRecorder first(L"First");
+  const MessageRecorder second(L"Second");
+  {
+    const ScopedFile missing(CustomizeCfg::Instance().GetMainLogo(), std::nullopt);
+    UiSession::Instance().SetWindowIcon(first);
+  }
+  EXPECT_FALSE(iconOf(first, ICON_BIG) || iconOf(first, ICON_SMALL));
+  UiSession::Instance().SetWindowIcon(second);
+  EXPECT_TRUE(iconOf(second, ICON_BIG) && iconOf(second, ICON_SMALL));
 }
 
 }  // namespace
