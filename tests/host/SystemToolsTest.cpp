@@ -107,6 +107,18 @@ TEST(Shell, AShortcutLeadsToItsTargetAndAMissingOneToAFailure) {
   EXPECT_HRESULT_FAILED(ResolveShortcut(WorkPath(L"absent.lnk"), found, MAX_PATH));
 }
 
+TEST(Shell, TheDesktopsViewLeadsToTheShellsAutomation) {
+  void* none = nullptr;
+  EXPECT_EQ(FindDesktopFolderView(IID_IShellView, nullptr), E_INVALIDARG);
+  EXPECT_EQ(GetDesktopAutomationObject(nullptr, IID_IDispatch, &none), E_INVALIDARG);
+
+  CComPtr<IShellView> view;
+  ASSERT_HRESULT_SUCCEEDED(FindDesktopFolderView(IID_IShellView, view.PutVoid()));
+  CComPtr<IShellDispatch2> shell;
+  EXPECT_HRESULT_SUCCEEDED(GetDesktopAutomationObject(view, IID_IShellDispatch2, shell.PutVoid()));
+  EXPECT_TRUE(shell);
+}
+
 TEST(Accounts, TheTokenNamesItsUserWithoutTheDomain) {
   wchar_t user[256] = {};
   DWORD length = std::size(user);
