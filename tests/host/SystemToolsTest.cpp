@@ -1,8 +1,13 @@
 #include "host/system/SystemTools.h"
 
+#include <shlobj.h>
+
+#include "host/family/Product.h"
 #include "host/system/Process.h"
 #include "host/system/ProcessTools.h"
 #include "host/system/SafeMutex.h"
+#include "host/system/Shell.h"
+#include "platform/window/ComPtr.h"
 #include "sdk/FamilyLibraries.h"
 #include "tests/support/Test.h"
 
@@ -83,6 +88,61 @@ TEST(SafeMutex, OnlyAVerifiedProcessCountsAsAnotherInstance) {
   }
   mutexes.ReleaseAll();
   EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"instance")));
+}
+
+TEST(Shell, AShortcutLeadsToItsTargetAndAMissingOneToAFailure) {
+  const CString target = WorkPath(L"目标 file.txt");
+  const CString shortcut = WorkPath(L"shortcut.lnk");
+  WriteTestFile(target, "");
+  {
+    CComPtr<IShellLinkW> link;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IShellLinkW, link.PutVoid()));
+    link->SetPath(target);
+    ASSERT_HRESULT_SUCCEEDED(QueryAs<IPersistFile>(link)->Save(shortcut, TRUE));
+  }
+  wchar_t found[MAX_PATH] = {};
+  ASSERT_HRESULT_SUCCEEDED(ResolveShortcut(shortcut, found, MAX_PATH));
+  EXPECT_EQ(target.CompareNoCase(found), 0) << ToUtf8(found);
+  EXPECT_HRESULT_FAILED(ResolveShortcut(WorkPath(L"absent.lnk"), found, MAX_PATH));
+}
+
+TEST(Shell, TheDesktopsViewLeadsToTheShellsAutomation) {
+  void* none = nullptr;
+  EXPECT_EQ(FindDesktopFolderView(IID_IShellView, nullptr), E_INVALIDARG);
+  EXPECT_EQ(GetDesktopAutomationObject(nullptr, IID_IDispatch, &none), E_INVALIDARG);
+
+  CComPtr<IShellView> view;
+  ASSERT_HRESULT_SUCCEEDED(FindDesktopFolderView(IID_IShellView, view.PutVoid()));
+  CComPtr<IShellDispatch2> shell;
+  EXPECT_HRESULT_SUCCEEDED(GetDesktopAutomationObject(view, IID_IShellDispatch2, shell.PutVoid()));
+  EXPECT_TRUE(shell);
+}
+
+TEST(Accounts, TheTokenNamesItsUserWithoutTheDomain) {
+  wchar_t user[256] = {};
+  DWORD length = std::size(user);
+  ASSERT_TRUE(GetUserNameW(user, &length));
+  EXPECT_EQ(GetTokenUserName(GetCurrentProcess()).CompareNoCase(user), 0);
+  EXPECT_EQ(GetTokenUserName(nullptr), L"");
+}
+
+TEST(SystemTools, AMissingProtectionDeviceGivesTheFallback) {
+  EXPECT_EQ(QueryProcessSelfProtection(GetCurrentProcessId(), TRUE), 1U);
+  EXPECT_EQ(QueryProcessSelfProtection(GetCurrentProcessId(), FALSE), 0U);
+  EXPECT_EQ(IsSelfProtected(), 0U);
+}
+
+TEST(SystemTools, AGuidNeedsRoomForSixtyFourCharacters) {
+  wchar_t guid[64];
+  EXPECT_FALSE(MakeGuidString(guid, 63));
+  ASSERT_TRUE(MakeGuidString(guid, 64));
+  EXPECT_EQ(wcslen(guid), 38U);
+  EXPECT_NE(CString(guid), [] {
+    wchar_t other[64];
+    MakeGuidString(other, 64);
+    return CString(other);
+  }());
 }
 
 }  // namespace

@@ -65,10 +65,13 @@ void CStatusTargetWnd::OnActorRun(Actor* actor) {
       networkUp = HasNetworkAddress(false) || HasGateway();
       if (!networkUp) SetConnected(false);
     }
-    if (networkUp &&
-        (m_bServiceRecheck.exchange(false) || now - serviceTested >= kServicePeriodMs)) {
+    // While the network is down the service's period runs on, and a recheck waits for it.
+    if (m_bServiceRecheck || now - serviceTested >= kServicePeriodMs) {
       serviceTested = now;
-      TestService();
+      if (networkUp) {
+        m_bServiceRecheck = false;
+        TestService();
+      }
     }
   } while (!actor->WaitStop(kTickMs));
 }
