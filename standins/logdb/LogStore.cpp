@@ -52,12 +52,6 @@ auto HoldSnapshot(Database& database) {
   return ScopeExit([&database] { CatchAll([&] { database.ExecuteScript("ROLLBACK"); }); });
 }
 
-std::string FormatLocalTime(time_t time) {
-  char text[sizeof "2000-01-01 00:00:00"] = {};
-  if (const tm* local = localtime(&time)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
-  return text;
-}
-
 void FillInTimes(const RecordKind& kind, TarnData& record, int64_t time) {
   for (const RecordField& field : kind.fields) {
     if (field.type == RecordField::kTime && !record.Find<std::string>(field.key)) {
@@ -86,6 +80,12 @@ std::optional<int> GetFilterValue(const RecordKind& kind, const TarnData& record
 }
 
 }  // namespace
+
+std::string FormatLocalTime(time_t time) {
+  char text[sizeof "2000-01-01 00:00:00"] = {};
+  if (const tm* local = localtime(&time)) strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+  return text;
+}
 
 LogStore::LogStore() : m_database(L"Logs.db", kSchema) {}
 

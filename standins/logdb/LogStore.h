@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ struct NewRecord {
   TarnData values;
   int ageSeconds = 0;
 };
+
+// A time as the services write it: local, to the second.
+std::string FormatLocalTime(time_t time);
 
 // Which records of a kind are meant.
 struct RecordSelection {

@@ -8,6 +8,7 @@ using Records = std::vector<TarnData::Values>;
 
 // Each record is that much older than the one before, so that all of them fall into the last day.
 constexpr int kSpacingSeconds = 47 * 60;
+constexpr int kRepeatSeconds = 5 * 60;
 
 constexpr char kAllowed[] = "告警模式，允许运行";
 constexpr char kBlocked[] = "防护模式，禁止运行";
@@ -58,7 +59,12 @@ const Sample kRecords([] {
     const RecordKind& kind = GetRecordKind(name);
     store.Add(kind, static_cast<int>(records.size()), [&](int index) {
       NewRecord record{TarnData(records[index]), (index + 1) * kSpacingSeconds};
-      if (kind.changeEvent) record.values.SetInt("alarmCnt", index + 1);
+      if (kind.changeEvent) {
+        // An alarm raised again was first raised a while before its last time.
+        record.values.SetInt("alarmCnt", index + 1);
+        const time_t first = time(nullptr) - record.ageSeconds - index * kRepeatSeconds;
+        record.values.SetString("beginTime", FormatLocalTime(first).c_str());
+      }
       return record;
     });
   }

@@ -68,6 +68,11 @@ TEST_F(View, TheSampleFillsEveryTabAndFilter) {
       ASSERT_TRUE(WaitUntil([&] { return GetList().CountRows(FALSE) > 0; }));
       // A key that the source and the database spell differently would leave its cell empty.
       EXPECT_EQ(std::ranges::count(GetList().m_rowStore.front(), CString()), 0);
+      // And an alarm raised more than once shows when it began and when it was last raised.
+      if (kind == LogViewKind::kAlarms) {
+        EXPECT_TRUE(std::ranges::any_of(
+            GetList().m_rowStore, [](const ListRow& row) { return row[1].Find(L" - ") > 0; }));
+      }
     }
   }
   EXPECT_EQ(GetList().GetColumnTitle(2), L"病毒名称");
