@@ -148,9 +148,17 @@ TEST_F(LeakTabs, TheLogHasARowForEachRecordOfItsPeriod) {
   EXPECT_TRUE(later.List().empty() && Shows(L"明天"));
 }
 
-TEST_F(LeakTabs, TheExitStopsTheFeed) {
+TEST_F(LeakTabs, AnAppendedRecordIsShownByItselfUntilTheExitStopsTheFeed) {
   if (DelegatedToFreshProcess()) return;
   OpenTab(kAlarmTab, L"白名单报警", L"漏洞防御报警", Bytes({}));
+  {
+    const UniqueHandle file = OpenFileHandle(Installed(L"ipc\\galaxy.dat"), GENERIC_WRITE,
+                                             FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_TRUE(file && SetFilePointerEx(file.get(), {}, nullptr, FILE_END));
+    ASSERT_TRUE(WriteAll(file.get(), Bytes({.time = m_now, .description = Utf16(L"追加的攻击")})));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return Shows(L"追加的攻击"); }));
+
   SendMessageW(*m_main, GetTrayExitMessage(), 0, 0);
   EXPECT_TRUE(AdoptHandle(CreateFileW(Installed(L"ipc"), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr)))
