@@ -114,6 +114,18 @@ TEST_F(LeakFeed, WaitsForAWriterToCloseTheFile) {
   EXPECT_EQ(m_notices, Notices{"0 2"});
 }
 
+TEST_F(LeakFeed, AWorkThatTheStopCutsShortSendsNothing) {
+  UniqueHandle writer = OpenFileHandle(m_path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+  const ScopedImport counting(&CreateFileW, &CreateFileAndCountRefusals);
+  g_refusals = 0;
+  Request(kForLog);
+  ASSERT_TRUE(WaitUntil([] { return g_refusals > 0; }));
+  m_feed.Stop();
+  writer.reset();
+  PumpPendingMessages();
+  EXPECT_EQ(m_notices, Notices());
+}
+
 TEST_F(LeakFeed, AnswersWithoutTheFolderAndWatchesItOnceItExists) {
   ASSERT_TRUE(DeleteFileW(m_path) && RemoveDirectoryW(m_folder));
   Request(kForLog);
