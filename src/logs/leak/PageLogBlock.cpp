@@ -79,17 +79,19 @@ void CPageLogBlock::WatchFolder() {
   CLeakLogWatch watch(GetInstallSubPath(LeakLogFormat::kFolder));
   watch.Start();
 
-  enum : DWORD { kStop = WAIT_OBJECT_0, kRequest, kChange };
   for (;;) {
-    const HANDLE events[] = {m_hStopEvent.get(), m_hWorkEvent.get(), watch.GetEvent()};
-    const DWORD signalled =
-        WaitForMultipleObjects(events[kChange] ? 3 : 2, events, FALSE, INFINITE);
-    if (signalled == kRequest) {
+    // By priority: the stop, a change of the file, a request.
+    HANDLE events[3] = {m_hStopEvent.get()};
+    DWORD count = 1;
+    if (const HANDLE change = watch.GetEvent()) events[count++] = change;
+    events[count++] = m_hWorkEvent.get();
+    const DWORD signalled = WaitForMultipleObjects(count, events, FALSE, INFINITE) - WAIT_OBJECT_0;
+    if (signalled == 0 || signalled >= count) return;
+
+    if (events[signalled] == m_hWorkEvent.get()) {
       const Work work = TakeRequest();
       if (work.forAlarms) watch.Start();  // The folder may have appeared since.
       Run(work, kLeakRequestAnswered);
-    } else if (signalled != kChange) {
-      return;
     } else if (watch.TakeChanges() && BeginRefresh()) {
       Run({LEAK_REFRESH_NUMBER, true}, kLeakFileChanged);
     }
