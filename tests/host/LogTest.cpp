@@ -6,6 +6,7 @@
 #include "platform/window/Window.h"
 #include "sdk/Installation.h"
 #include "standins/logdb/LogStore.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -50,6 +51,35 @@ TEST(MyLog, TheProgramLogTakesItsLevelFromTheRegistry) {
   EXPECT_GT(ReadProgramLog().Find(L"[debug] shown"), 0);
 }
 
+// Holds the thread that resumes another until that one has begun its first wait, so that a
+// thread started by a call runs before the rest of that call.
+class NewThreadRunsFirst {
+ public:
+  NewThreadRunsFirst() { s_waiting = m_waiting.get(); }
+
+ private:
+  using Resume = ScopedImport<decltype(ResumeThread)>;
+  using Wait = ScopedImport<decltype(WaitForSingleObject)>;
+
+  static DWORD WINAPI ResumeAndWait(HANDLE thread) {
+    s_thread = GetThreadId(thread);
+    const DWORD count = Resume::real(thread);
+    EXPECT_EQ(Wait::real(s_waiting, 10000), WAIT_OBJECT_0) << "the thread never waited";
+    return count;
+  }
+
+  static DWORD WINAPI NoteTheWait(HANDLE object, DWORD timeoutMs) {
+    if (GetCurrentThreadId() == s_thread) SetEvent(s_waiting);
+    return Wait::real(object, timeoutMs);
+  }
+
+  static inline DWORD s_thread = 0;
+  static inline HANDLE s_waiting = nullptr;
+  const UniqueHandle m_waiting = CreateManualResetEvent();
+  const Resume m_resume{&ResumeThread, &ResumeAndWait};
+  const Wait m_wait{&WaitForSingleObject, &NoteTheWait};
+};
+
 TEST(MyLog, AViewShowsTheLinesAsTextOrInARichEdit) {
   for (const bool rich : {false, true}) {
     // A file of the library's name in the current folder is not what gets loaded.
@@ -58,7 +88,11 @@ TEST(MyLog, AViewShowsTheLinesAsTextOrInARichEdit) {
     const Unique<HWND, &DestroyWindow> host(
         CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 400, 99, nullptr, nullptr, nullptr, nullptr));
     MyLog log;
-    log.AttachView(host.get());
+    {
+      // The view's thread starts waiting on its stop event before attaching is over.
+      const NewThreadRunsFirst order;
+      log.AttachView(host.get());
+    }
     log.Log(kLogError, L"看得见");
     const CWindow view = rich ? GetWindow(host.get(), GW_CHILD) : host.get();
     ASSERT_TRUE(view.IsWindow());
