@@ -1,3 +1,6 @@
+#include <set>
+
+#include "tests/support/ScopedImport.h"
 #include "tests/ui/ListFixture.h"
 #include "ui/controls/PageXmlRegistry.h"
 #include "ui/controls/PlexaContext.h"
@@ -127,7 +130,54 @@ TEST_F(Progress, FillsToItsPositionWhileTheSheenMoves) {
   SaveScreenshot(m_hWnd, L"progress");
 }
 
-TEST_F(Progress, TheAnimationEndsAtZeroWhenHiddenAndWithTheBar) {
+// The images that this program has GDI+ make from files or streams, for as long as it holds them.
+class LiveImages {
+ public:
+  LiveImages() { s_pLive = this; }
+  ~LiveImages() { s_pLive = nullptr; }
+
+  int loaded = 0;
+  std::set<Gdiplus::GpImage*> live;
+
+ private:
+  using FileFunction = decltype(Gdiplus::DllExports::GdipCreateBitmapFromFile);
+  using StreamFunction = decltype(Gdiplus::DllExports::GdipCreateBitmapFromStream);
+  using DisposeFunction = decltype(Gdiplus::DllExports::GdipDisposeImage);
+  using FromFile = ScopedImport<FileFunction>;
+  using FromStream = ScopedImport<StreamFunction>;
+  using Dispose = ScopedImport<DisposeFunction>;
+
+  template <class Function>
+  static Function* Original(const char* name) {
+    return GetExport<Function>(GetModuleHandleW(L"gdiplus.dll"), name);
+  }
+
+  static Gdiplus::GpStatus Note(Gdiplus::GpStatus status, Gdiplus::GpBitmap** image) {
+    if (status == Gdiplus::Ok && s_pLive) {
+      ++s_pLive->loaded;
+      s_pLive->live.insert(*image);
+    }
+    return status;
+  }
+  static Gdiplus::GpStatus WINGDIPAPI LoadFile(const WCHAR* name, Gdiplus::GpBitmap** image) {
+    return Note(FromFile::real(name, image), image);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI LoadStream(IStream* stream, Gdiplus::GpBitmap** image) {
+    return Note(FromStream::real(stream, image), image);
+  }
+  static Gdiplus::GpStatus WINGDIPAPI Free(Gdiplus::GpImage* image) {
+    if (s_pLive) s_pLive->live.erase(image);
+    return Dispose::real(image);
+  }
+
+  static inline LiveImages* s_pLive = nullptr;
+  const FromFile m_file{Original<FileFunction>("GdipCreateBitmapFromFile"), &LoadFile};
+  const FromStream m_stream{Original<StreamFunction>("GdipCreateBitmapFromStream"), &LoadStream};
+  const Dispose m_dispose{Original<DisposeFunction>("GdipDisposeImage"), &Free};
+};
+
+TEST_F(Progress, TheAnimationAndTheImagesEndWithTheBar) {
+  LiveImages images;
   const int objects = CountLiveEngineObjects();
   CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
   const std::function<void()> endings[] = {[&] { bar->SetPos(0); }, [&] { bar->Show(FALSE); },
@@ -140,6 +190,8 @@ TEST_F(Progress, TheAnimationEndsAtZeroWhenHiddenAndWithTheBar) {
     EXPECT_FALSE(IsAnyTimerRunning());
   }
   EXPECT_EQ(CountLiveEngineObjects(), objects);
+  EXPECT_EQ(images.loaded, 3);
+  EXPECT_TRUE(images.live.empty());
 }
 
 TEST_F(Progress, AMissingImageSkipsOnlyItsOwnStep) {
