@@ -61,10 +61,12 @@ const Command kRole(L"user role", L"NAME ROLE", L"Changes an account's role.",
                     [](const Arguments& args) {
                       RequireChanged(SettingsStore().SetRole(args[0], ParseNumber(args[1])),
                                      args[0]);
+                      SignalEvent(kUsersChangedEvent);
                     });
 
 const Command kDelete(L"user delete", L"NAME", L"Deletes an account.", [](const Arguments& args) {
   RequireChanged(SettingsStore().DeleteAccount(args[0]), args[0]);
+  SignalEvent(kUsersChangedEvent);
 });
 
 const Command kList(L"user list", L"", L"Prints each account's id, name and role.",

@@ -6,6 +6,7 @@
 #include "sdk/FamilyLibraries.h"
 #include "sdk/HostSetting.h"
 #include "sdk/Installation.h"
+#include "tests/journeys/ScanJourney.h"
 #include "tests/support/Journey.h"
 
 namespace {
@@ -86,6 +87,47 @@ TEST(SignIn, TheSettingsSwitchOpensThePanelInPlaceOfTheWindowAndTheExitClosesIt)
   EXPECT_FALSE(IsWindowVisible(main));
   EXPECT_EQ(marvolt.Exit(), 1);
   EXPECT_TRUE(WaitUntil([] { return !FindWindowW(kSettingWindowClass, nullptr); }));
+}
+
+TEST(SignIn, DeletingTheSignedInAccountLocksTheWindow) {
+  AddAccount(L"临时工", kRoleAlarms);
+  Marvolt marvolt;
+  const HWND main = marvolt.SignIn(L"临时工");
+  const NewRecords records;
+  ServiceCtl(L"user delete 临时工");
+  ASSERT_TRUE(WaitUntil([&] { return GetElement(main, kLockOverlay).visible; }));
+  const HWND dialog = marvolt.WaitForWindow(kLoginTitle);
+  EXPECT_EQ(ReadSignedInUser(), RudozoSharedInfo::kNobody);
+
+  ClickAt(main, GetElement(main, kConfigTab).Center());
+  EXPECT_TRUE(GetElement(main, kLockOverlay).visible);
+  EXPECT_EQ(marvolt.FindWindowTitled(kLoginTitle), dialog);
+  marvolt.SignIn();
+  EXPECT_EQ(marvolt.Exit(), 1);
+  EXPECT_EQ(records.List(), (Records{{L"退出登录", L"成功", L"用户被删除", L"临时工", kRoleAlarms},
+                                     {L"登录", L"成功", L"登录用户:sysadmin", L"sysadmin", 31},
+                                     {L"退出", L"成功", L"退出主界面", L"sysadmin", 31}}));
+}
+
+class HiddenStart : public ScanJourney {};
+
+TEST_F(HiddenStart, AForwardedCommandFindsTheWindowLocked) {
+  MakeScansEndless();
+  Marvolt hidden(L"/ScanTask /Hide /TaskId 3");
+  ASSERT_TRUE(records.WaitFor(L"扫描", L"成功", L"全盘扫描"));
+  const HWND main = hidden.WaitForMainWindow();
+  EXPECT_FALSE(IsWindowVisible(main));
+  EXPECT_FALSE(hidden.FindWindowTitled(kLoginTitle));
+
+  // This one shows the window and asks for nothing that needs a user.
+  Forward(L"/UpdateWhiteListCount");
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main); }));
+  EXPECT_TRUE(GetElement(main, kLockOverlay).visible);
+  Forward(L"/OpenMainPanel");
+  hidden.WaitForWindow(kLoginTitle);
+  EXPECT_TRUE(GetElement(main, kLockOverlay).visible);
+  SaveScreenshot(main, L"locked");
+  EXPECT_EQ(hidden.Exit(), 1);
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ TEST(StandAloneDialogs, ARefreshWithoutTheCodeElementDoesNothing) {
                           R"(<Layout><Window size="200,100"/></Layout>)");
   Marvolt marvolt(L"/OpenOTP");
   const HWND dialog = marvolt.WaitForWindow(Title(L"动态密码"));
+  if (const auto held = SettingsStore().GetCode()) SettingsStore().UseCode(held->text);
   EXPECT_EQ(SendMessageW(dialog, 0x7403, 0, 0), 1);
+  EXPECT_FALSE(SettingsStore().GetCode());  // Nothing was fetched, so no code was issued.
   EXPECT_EQ(marvolt.Exit(), 0);
 }
 
