@@ -1,5 +1,6 @@
 #include "host/system/SystemTools.h"
 
+#include <psapi.h>
 #include <shlobj.h>
 
 #include "host/family/Product.h"
@@ -9,6 +10,7 @@
 #include "host/system/Shell.h"
 #include "platform/window/ComPtr.h"
 #include "sdk/FamilyLibraries.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -66,6 +68,23 @@ TEST(Processes, APathThatDoesNotFitIsNotWritten) {
   EXPECT_EQ(parent, GetCurrentProcessId());
   EXPECT_EQ(CountProcessesByPath(L"xx\\long.exe", TRUE), 1);
   EXPECT_TRUE(WaitUntil([&] { return child.HasEnded(); }));
+}
+
+DWORD WINAPI CannotRead(HANDLE, HMODULE, LPWSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return 0;
+}
+
+TEST(Processes, AnImagePathIsFoundWhenTheModulesCannotBeRead) {
+  // Before anything else has looked at the processes.
+  if (DelegatedToFreshProcess()) return;
+  // The library's header does not declare it imported, so the address is in the library.
+  const ScopedImport unreadable(GetExport<decltype(GetModuleFileNameExW)>(
+                                    GetModuleHandleW(L"psapi.dll"), "GetModuleFileNameExW"),
+                                &CannotRead);
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_TRUE(GetProcessImagePath(GetCurrentProcessId(), path, MAX_PATH));
+  EXPECT_EQ(GetModulePath(nullptr).CompareNoCase(path), 0) << ToUtf8(path);
 }
 
 TEST(SafeMutex, OnlyAVerifiedProcessCountsAsAnotherInstance) {
