@@ -26,15 +26,30 @@ TEST(FormatSizeText, KeepsItsUnitAtEverySize) {
   }
 }
 
+CString g_shown;
+
+BOOL WINAPI RefuseToShow(SHELLEXECUTEINFOW* info) {
+  g_shown = CString(info->lpVerb) + L" " + info->lpFile;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 TEST(SystemTools, FailuresAreReportedAsFailures) {
   const UniqueHandle squatter(CreateEventW(nullptr, FALSE, FALSE, L"taken"));
   EXPECT_FALSE(ProbeNamedMutex(L"taken"));
   EXPECT_TRUE(ProbeNamedMutex(L"free"));
-  EXPECT_FALSE(ShowFileProperties(WorkPath(L"absent")));
 
   const CString file = WorkPath(L"a\\b\\read-only");
   EXPECT_TRUE(CreateDirectoryPath(WorkPath(L"a\\b"), TRUE));
   WriteTestFile(file, "");
+  {
+    const ScopedImport shell(&ShellExecuteExW, &RefuseToShow);
+    // The shell would answer an absent file with a message box, which waits for a click.
+    EXPECT_FALSE(ShowFileProperties(WorkPath(L"absent")));
+    EXPECT_EQ(g_shown, L"");
+    EXPECT_FALSE(ShowFileProperties(file));
+    EXPECT_EQ(g_shown, L"properties " + file);
+  }
   SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(ForceDeleteFile(WorkPath(L"a")));
   EXPECT_TRUE(ForceDeleteFile(file));
