@@ -6,7 +6,9 @@
 #include "platform/window/ComObject.h"
 #include "platform/window/Registry.h"
 #include "sdk/FamilyLibraries.h"
+#include "standins/trust/Manifest.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -24,19 +26,22 @@ struct Kinds : CComObjectRoot, IOrvBaseObject {
   BEGIN_COM_MAP(Kinds)
     COM_INTERFACE_ENTRY(IUnknown)
   END_COM_MAP()
-  STDMETHODIMP_(BOOL) Open(const wchar_t*, DWORD) override { return TRUE; }
+  STDMETHODIMP_(BOOL) Open(const wchar_t*, DWORD) override { return opens; }
   STDMETHODIMP GetItem(int, DWORD* value) override {
     *value = bits;
     return S_OK;
   }
+  BOOL opens = TRUE;
   DWORD bits = 0;
 };
 
 TEST(FamilyExports, AKindIsReadFromTheFieldsAndItsObjectAlwaysReleased) {
-  const std::pair<DWORD, int> cases[] = {
-      {0x32300, 1}, {0x3000, 1}, {0x30300, 4}, {0x300, 3}, {0x21200, -1}};
-  for (const auto& [bits, expected] : cases) {
+  const std::tuple<BOOL, DWORD, int> cases[] = {{TRUE, 0x32300, 1},  {TRUE, 0x3000, 1},
+                                                {TRUE, 0x30300, 4},  {TRUE, 0x300, 3},
+                                                {TRUE, 0x21200, -1}, {FALSE, 0x3000, -1}};
+  for (const auto& [opens, bits, expected] : cases) {
     const auto object = CComObject<Kinds>::Create();
+    object->opens = opens;
     object->bits = bits;
     int kind = 0;
     object->AddRef();
@@ -76,11 +81,39 @@ TEST(MonitorSettings, DiskProtectionSetsSwitchAutostartAndPolicyAndTellsTheTray)
   EXPECT_TRUE(IsTrayAutoStartParked());
 }
 
-TEST(MonitorSettings, OnlyAnApprovedExtensionIsRegisteredAndItsPathIsQuoted) {
+struct Started {
+  CString program;
+  CString commandLine;
+} g_started;
+
+BOOL WINAPI NoteStarted(LPCWSTR program, LPWSTR commandLine, LPSECURITY_ATTRIBUTES process,
+                        LPSECURITY_ATTRIBUTES thread, BOOL inherit, DWORD flags, LPVOID environment,
+                        LPCWSTR folder, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION started) {
+  g_started = {program, commandLine};
+  return ScopedImport<decltype(CreateProcessW)>::real(
+      program, commandLine, process, thread, inherit, flags, environment, folder, startup, started);
+}
+
+TEST(MonitorSettings, OnlyAnApprovedExtensionIsRegisteredBySystemsOwnProgram) {
   EXPECT_EQ(MakeRegistrationCommandLine(L"C:\\s\\regsvr32.exe", L"C:\\a b\\x.dll", FALSE),
             L"\"C:\\s\\regsvr32.exe\" /s /u \"C:\\a b\\x.dll\"");
-  WriteTestFile(WorkPath(L"sertis\\sertis.dll"), "unlisted");
+  const CString library = WorkPath(L"sertis\\sertis.dll");
+  WriteTestFile(library, "unlisted");
+  const ScopedImport start(&CreateProcessW, &NoteStarted);
   EXPECT_FALSE(SetBrowserExtensionRegistered(TRUE));
+  EXPECT_EQ(g_started.program, L"");
+
+  const CString manifest = Installed(kManifestName);
+  const CString listed = WorkPath(L"listed.sha256");
+  ASSERT_TRUE(WriteManifest(listed, GetParentPath(library)));
+  const ScopedFile approved(manifest,
+                            ReadWholeFile(manifest).value() + ReadWholeFile(listed).value());
+  EXPECT_TRUE(SetBrowserExtensionRegistered(TRUE));
+  wchar_t system[MAX_PATH] = {};
+  ASSERT_TRUE(GetSystemDirectoryW(system, MAX_PATH));
+  const CString program = CombinePath(system, L"regsvr32.exe");
+  EXPECT_EQ(g_started.program.CompareNoCase(program), 0) << ToUtf8(g_started.program);
+  EXPECT_EQ(g_started.commandLine, L"\"" + program + L"\" /s \"" + library + L"\"");
 }
 
 TEST(TrayMgr, LooksTwiceAndStopsAfterAMinute) {

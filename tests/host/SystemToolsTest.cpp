@@ -1,5 +1,6 @@
 #include "host/system/SystemTools.h"
 
+#include <psapi.h>
 #include <shlobj.h>
 
 #include "host/family/Product.h"
@@ -9,6 +10,7 @@
 #include "host/system/Shell.h"
 #include "platform/window/ComPtr.h"
 #include "sdk/FamilyLibraries.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -24,15 +26,30 @@ TEST(FormatSizeText, KeepsItsUnitAtEverySize) {
   }
 }
 
+CString g_shown;
+
+BOOL WINAPI RefuseToShow(SHELLEXECUTEINFOW* info) {
+  g_shown = CString(info->lpVerb) + L" " + info->lpFile;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 TEST(SystemTools, FailuresAreReportedAsFailures) {
   const UniqueHandle squatter(CreateEventW(nullptr, FALSE, FALSE, L"taken"));
   EXPECT_FALSE(ProbeNamedMutex(L"taken"));
   EXPECT_TRUE(ProbeNamedMutex(L"free"));
-  EXPECT_FALSE(ShowFileProperties(WorkPath(L"absent")));
 
   const CString file = WorkPath(L"a\\b\\read-only");
   EXPECT_TRUE(CreateDirectoryPath(WorkPath(L"a\\b"), TRUE));
   WriteTestFile(file, "");
+  {
+    const ScopedImport shell(&ShellExecuteExW, &RefuseToShow);
+    // The shell would answer an absent file with a message box, which waits for a click.
+    EXPECT_FALSE(ShowFileProperties(WorkPath(L"absent")));
+    EXPECT_EQ(g_shown, L"");
+    EXPECT_FALSE(ShowFileProperties(file));
+    EXPECT_EQ(g_shown, L"properties " + file);
+  }
   SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(ForceDeleteFile(WorkPath(L"a")));
   EXPECT_TRUE(ForceDeleteFile(file));
@@ -66,6 +83,23 @@ TEST(Processes, APathThatDoesNotFitIsNotWritten) {
   EXPECT_EQ(parent, GetCurrentProcessId());
   EXPECT_EQ(CountProcessesByPath(L"xx\\long.exe", TRUE), 1);
   EXPECT_TRUE(WaitUntil([&] { return child.HasEnded(); }));
+}
+
+DWORD WINAPI CannotRead(HANDLE, HMODULE, LPWSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return 0;
+}
+
+TEST(Processes, AnImagePathIsFoundWhenTheModulesCannotBeRead) {
+  // Before anything else has looked at the processes.
+  if (DelegatedToFreshProcess()) return;
+  // The library's header does not declare it imported, so the address is in the library.
+  const ScopedImport unreadable(GetExport<decltype(GetModuleFileNameExW)>(
+                                    GetModuleHandleW(L"psapi.dll"), "GetModuleFileNameExW"),
+                                &CannotRead);
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_TRUE(GetProcessImagePath(GetCurrentProcessId(), path, MAX_PATH));
+  EXPECT_EQ(GetModulePath(nullptr).CompareNoCase(path), 0) << ToUtf8(path);
 }
 
 TEST(SafeMutex, OnlyAVerifiedProcessCountsAsAnotherInstance) {

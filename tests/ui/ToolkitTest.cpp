@@ -230,6 +230,14 @@ TEST(UiEngineContext, TakesOnlyARelativeConfigFolderThatExistsOrLiesInATheme) {
   }
 }
 
+TEST(UiEngineContext, TextsForTheEngineFitItsBuffer) {
+  const std::wstring tooLong(2000, L'a');
+  EXPECT_EQ(CopyEngineText(nullptr), L"");
+  EXPECT_EQ(CopyEngineText(tooLong.c_str()), CString(std::wstring_view(tooLong).substr(0, 1027)));
+  EXPECT_EQ(UpperCaseEngineText(L"c:\\Themes\\蓝"), L"C:\\THEMES\\蓝");
+  EXPECT_EQ(UpperCaseEngineText(tooLong.c_str()).GetLength(), 1027);
+}
+
 TEST(UiEngineContext, ImageKeysFollowTheLanguage) {
   if (DelegatedToFreshProcess()) return;
   const ScopedFile ini(Installed(L"i18n\\i18n.ini"), "[Main]\nLanguage=en-us\n");

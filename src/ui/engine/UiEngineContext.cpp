@@ -108,5 +108,14 @@ CString UiEngineContext::ReadLanguage() const {
 }
 
 BOOL IsThemePathOrExists(const wchar_t* path) {
-  return path && (CString(path).FindNoCase(L"\\themes\\") >= 0 || PathFileExistsW(path));
+  return path && (UpperCaseEngineText(path).Find(L"\\THEMES\\") >= 0 || PathFileExistsW(path));
+}
+
+CString CopyEngineText(const wchar_t* text) {
+  constexpr size_t kBufferChars = 1028;
+  return CString(std::wstring_view(text ? text : L"").substr(0, kBufferChars - 1));
+}
+
+CString UpperCaseEngineText(const wchar_t* text) {
+  return CopyEngineText(text).MakeUpper();
 }

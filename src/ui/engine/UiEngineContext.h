@@ -49,6 +49,12 @@ class UiEngineContext {
   void ReleaseEngine();
   void UninitMainThreadClub();
 
+  // Kept in the context's interface for engines that call them; here they have no effect.
+  static BOOL AnswerYes() { return TRUE; }
+  static BOOL AnswerNo() { return FALSE; }
+  static void IgnoreFirst() {}
+  static void IgnoreSecond() {}
+
   static bool IsSmallScreen(int width, int height);
   static CString ChooseUiConfigDir(const CString& installDir);
 
@@ -70,3 +76,7 @@ class UiEngineContext {
 
 // A path within a theme may be in the engine's storage, and so counts as existing.
 BOOL IsThemePathOrExists(const wchar_t* path);
+
+// What fits the engine's text buffers: at most 1027 characters of the text, which may be null.
+CString CopyEngineText(const wchar_t* text);
+CString UpperCaseEngineText(const wchar_t* text);
