@@ -112,8 +112,8 @@ BOOL IsThemePathOrExists(const wchar_t* path) {
 }
 
 CString CopyEngineText(const wchar_t* text) {
-  constexpr size_t kBufferChars = 1028;
-  return CString(std::wstring_view(text ? text : L"").substr(0, kBufferChars - 1));
+  constexpr size_t kBufferLength = 1028;
+  return CString(std::wstring_view(text ? text : L"").substr(0, kBufferLength - 1));
 }
 
 CString UpperCaseEngineText(const wchar_t* text) {
