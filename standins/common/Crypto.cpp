@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cpuid.h>
+#include <immintrin.h>
 #include <wincrypt.h>
 
 #include <algorithm>
@@ -29,6 +31,60 @@ std::string ToBigEndian(Integer value) {
   return {bytes.rbegin(), bytes.rend()};
 }
 
+// The processor's own rounds, where it has them: several times as fast, and a launch hashes
+// every library that it loads. Windows keeps the stack only 4-byte aligned on 32 bits.
+__attribute__((target("sha,sse4.1"), force_align_arg_pointer)) void TransformWithShaExtensions(
+    uint32_t* state, const char* blocks, size_t count) {
+  const __m128i byteOrder = _mm_set_epi64x(0x0C0D0E0F08090A0BULL, 0x0405060700010203ULL);
+  // The rounds take the state as ABEF and CDGH.
+  const __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<__m128i*>(state)), 0xB1);
+  const __m128i hgfe =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<__m128i*>(state + 4)), 0x1B);
+  __m128i abef = _mm_alignr_epi8(dcba, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xF0);
+
+  for (; count > 0; --count, blocks += Sha256::kBlockSize) {
+    const __m128i abefBefore = abef;
+    const __m128i cdghBefore = cdgh;
+    __m128i words[4];
+#pragma GCC unroll 16
+    for (int group = 0; group < 16; ++group) {
+      __m128i& word = words[group % 4];
+      if (group < 4) {
+        word = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)), byteOrder);
+      } else {
+        const __m128i& last = words[(group + 3) % 4];
+        word =
+            _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(word, words[(group + 1) % 4]),
+                                               _mm_alignr_epi8(last, words[(group + 2) % 4], 4)),
+                                 last);
+      }
+      __m128i input = _mm_add_epi32(
+          word, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRoundConstants[4 * group])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, input);
+      input = _mm_shuffle_epi32(input, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, input);
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool HasShaExtensions() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  constexpr unsigned kSse41 = 1u << 19, kSsse3 = 1u << 9, kSha = 1u << 29;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & (kSse41 | kSsse3)) != (kSse41 | kSsse3)) {
+    return false;
+  }
+  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & kSha);
+}
+
 void Check(BOOL succeeded) {
   if (!succeeded) throw std::runtime_error("the system's cryptographic provider failed");
 }
@@ -46,8 +102,15 @@ void WithProvider(Use use) {
 Sha256& Sha256::Update(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t buffered = m_length % kBlockSize;
+    if (buffered == 0 && bytes.size() >= kBlockSize) {  // Whole blocks need no copy.
+      const size_t whole = bytes.size() - bytes.size() % kBlockSize;
+      Transform(bytes.data(), whole / kBlockSize);
+      m_length += whole;
+      bytes.remove_prefix(whole);
+      continue;
+    }
     const size_t taken = bytes.copy(&m_buffer[buffered], kBlockSize - buffered);
-    if (buffered + taken == kBlockSize) Transform(m_buffer.data());
+    if (buffered + taken == kBlockSize) Transform(m_buffer.data(), 1);
     m_length += taken;
     bytes.remove_prefix(taken);
   }
@@ -67,7 +130,14 @@ std::string Sha256::Finish() {
   return digest;
 }
 
-void Sha256::Transform(const char* block) {
+void Sha256::Transform(const char* blocks, size_t count) {
+  static const bool hasShaExtensions = HasShaExtensions();
+  if (hasShaExtensions) return TransformWithShaExtensions(m_state.data(), blocks, count);
+  for (; count > 0; --count, blocks += kBlockSize)
+    TransformPortably(blocks);
+}
+
+void Sha256::TransformPortably(const char* block) {
   using std::rotr;
   uint32_t words[16];
   std::memcpy(words, block, kBlockSize);

@@ -16,7 +16,8 @@ class Sha256 {
   std::string Finish();
 
  private:
-  void Transform(const char* block);
+  void Transform(const char* blocks, size_t count);
+  void TransformPortably(const char* block);
 
   std::array<uint32_t, 8> m_state = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
                                      0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
