@@ -21,13 +21,7 @@ class ScanJourney : public testing::Test {
     DeleteFileW(kEndless);
   }
 
-  // With a file of a terabyte that takes no room.
-  static void MakeScansEndless() {
-    const UniqueHandle file = OpenFileHandle(kEndless, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    LONG high = 256;
-    SetFilePointer(file.get(), 0, &high, FILE_BEGIN);
-    ASSERT_TRUE(WriteAll(file.get(), "x"));
-  }
+  static void MakeScansEndless() { WriteEndlessFile(kEndless); }
 
   static int CountLibrary() { return localdata::Store().Count({}); }
 

@@ -63,6 +63,14 @@ void WriteTestFile(const CString& path, std::string_view bytes) {
   EXPECT_TRUE(WaitUntil([&] { return ReplaceWholeFile(path, bytes); })) << path;
 }
 
+void WriteEndlessFile(const CString& path) {
+  WriteTestFile(path, "");
+  const UniqueHandle file = OpenFileHandle(path, GENERIC_WRITE, 0, OPEN_EXISTING);
+  LONG high = 256;
+  SetFilePointer(file.get(), 0, &high, FILE_BEGIN);
+  EXPECT_TRUE(WriteAll(file.get(), "x")) << path;
+}
+
 ScopedFile::ScopedFile(const CString& path, const std::optional<std::string>& content)
     : m_path(path), m_original(ReadWholeFile(path)) {
   if (content) {

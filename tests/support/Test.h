@@ -40,6 +40,10 @@ CString WorkPath(const wchar_t* relative);
 // Creates the folders that the file needs.
 void WriteTestFile(const CString& path, std::string_view bytes);
 
+// A file of a terabyte that takes no room: a scan that reads it goes on for as long as a test
+// needs.
+void WriteEndlessFile(const CString& path);
+
 // Gives a file other content, or none at all, and puts it back at the end of the scope.
 class ScopedFile {
  public:
