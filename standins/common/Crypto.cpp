@@ -132,7 +132,9 @@ std::string Sha256::Finish() {
 
 void Sha256::Transform(const char* blocks, size_t count) {
   static const bool hasShaExtensions = HasShaExtensions();
-  if (hasShaExtensions) return TransformWithShaExtensions(m_state.data(), blocks, count);
+  if (hasShaExtensions && m_body == Body::kFastest) {
+    return TransformWithShaExtensions(m_state.data(), blocks, count);
+  }
   for (; count > 0; --count, blocks += kBlockSize)
     TransformPortably(blocks);
 }

@@ -11,6 +11,10 @@ class Sha256 {
  public:
   static constexpr size_t kBlockSize = 64;
 
+  // The processor's own rounds are used where it has them, unless the portable body is asked for.
+  enum class Body { kFastest, kPortable };
+  explicit Sha256(Body body = Body::kFastest) : m_body(body) {}
+
   Sha256& Update(std::string_view bytes);
   // The 32 bytes of the digest. The object is used up.
   std::string Finish();
@@ -23,6 +27,7 @@ class Sha256 {
                                      0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
   uint64_t m_length = 0;
   std::array<char, kBlockSize> m_buffer = {};
+  Body m_body;
 };
 
 // RFC 2104 over SHA-256.

@@ -21,16 +21,20 @@ ILogonUser* SignIn(const wchar_t* name, const CString& password) {
 }
 
 TEST(Crypto, GivesThePublishedAnswers) {
-  EXPECT_EQ(
-      ToHex(Sha256().Update("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq").Finish()),
-      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  // A million bytes, in pieces that leave part blocks before and after whole ones.
-  Sha256 million;
-  const std::string piece(1000, 'a');
-  for (int i = 0; i < 1000; ++i)
-    million.Update(piece);
-  EXPECT_EQ(ToHex(million.Finish()),
-            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  // Both bodies: this processor may have its own rounds, and a user's may not.
+  for (const auto body : {Sha256::Body::kFastest, Sha256::Body::kPortable}) {
+    EXPECT_EQ(ToHex(Sha256(body)
+                        .Update("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
+                        .Finish()),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    // A million bytes, in pieces that leave part blocks before and after whole ones.
+    Sha256 million(body);
+    const std::string piece(1000, 'a');
+    for (int i = 0; i < 1000; ++i)
+      million.Update(piece);
+    EXPECT_EQ(ToHex(million.Finish()),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  }
   EXPECT_EQ(ToHex(Pbkdf2Sha256("Password", "NaCl", 80000)),
             "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56");
 }
