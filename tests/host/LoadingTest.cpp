@@ -5,6 +5,7 @@
 #include "host/system/Process.h"
 #include "host/system/Shell.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -87,10 +88,28 @@ TEST(StartProgram, AnEmptyOrCutOffPathStartsNothing) {
   EXPECT_EQ(WorkPath(L"x.exe"), out);
 }
 
-TEST(ShowInExplorer, APathCannotLeaveItsQuotes) {
+CString g_explorerProgram;
+
+// Notes what would have been started, and starts nothing: no window of Explorer's is wanted here.
+BOOL WINAPI RefuseToStart(LPCWSTR program, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                          BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION) {
+  g_explorerProgram = program ? program : L"(none)";
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST(ShowInExplorer, NamesExplorerAndAPathCannotLeaveItsQuotes) {
   EXPECT_EQ(MakeExplorerCommandLine(L"e.exe", L"C:\\a b", TRUE), L"e.exe  /select, \"C:\\a b\"");
   EXPECT_EQ(MakeExplorerCommandLine(L"e.exe", L"C:\\a b", FALSE), L"e.exe  \"C:\\a b\"");
+
+  const ScopedImport start(&CreateProcessW, &RefuseToStart);
   EXPECT_FALSE(ShowInExplorer(L"C:\\a\" \"C:\\evil.exe", TRUE));
+  EXPECT_EQ(g_explorerProgram, L"");
+  EXPECT_FALSE(ShowInExplorer(L"C:\\a b", TRUE));
+  wchar_t windows[MAX_PATH] = {};
+  ASSERT_TRUE(GetWindowsDirectoryW(windows, MAX_PATH));
+  EXPECT_EQ(g_explorerProgram.CompareNoCase(CombinePath(windows, L"explorer.exe")), 0)
+      << ToUtf8(g_explorerProgram);
 }
 
 TEST(SettingProgram, NamesItsPanelAndQuitsOnRequest) {
