@@ -1,10 +1,13 @@
 #include "standins/logdb/TarnData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/window/Boundary.h"
+#include "standins/common/Database.h"
 
 namespace {
 
@@ -18,6 +21,14 @@ std::string_view TakeWord(std::string_view& packed) {
   const std::string_view word = packed.substr(0, packed.find('\0'));
   packed.remove_prefix(std::min(word.size() + 1, packed.size()));
   return word;
+}
+
+// A number stands whole behind its mark.
+std::optional<int> ParseNumber(std::string_view text) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
 }
 
 }  // namespace
@@ -37,9 +48,17 @@ TarnData TarnData::Unpack(std::string_view packed) {
   Values values;
   while (!packed.empty()) {
     Value& value = values[std::string(TakeWord(packed))];
-    const std::string_view word = TakeWord(packed);
-    const std::string text(word.substr(1));
-    value = word.front() == kNumberMark ? Value(std::stoi(text)) : Value(text);
+    std::string_view word = TakeWord(packed);
+    const char mark = word.empty() ? '\0' : word.front();
+    word.remove_prefix(std::min<size_t>(word.size(), 1));
+
+    if (mark == kTextMark) {
+      value = std::string(word);
+    } else if (const std::optional<int> number = ParseNumber(word); mark == kNumberMark && number) {
+      value = *number;
+    } else {
+      throw DatabaseError("a damaged record");
+    }
   }
   return TarnData(std::move(values));
 }

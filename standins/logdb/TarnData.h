@@ -17,7 +17,7 @@ class TarnData final : public TARN::ITarnData {
 
   const Values& GetValues() const { return m_values; }
 
-  // The form in which a record is stored.
+  // The form in which a record is stored. A damaged one throws DatabaseError.
   std::string Pack() const;
   static TarnData Unpack(std::string_view packed);
 

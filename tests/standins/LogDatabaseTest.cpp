@@ -98,6 +98,41 @@ TEST(LogDatabase, TheRoleFilterIgnoresTheDeviceRight) {
             (Texts{L"u31", L"u15"}));
 }
 
+TEST(LogDatabase, ADamagedRecordFailsItsQueryAndNeverTheProcess) {
+  LogStore().Add(GetRecordKind("hardening-log"),
+                 {TarnData({{"filepath", "C:\\intact"}, {"type", 1}})});
+  Database database(L"Logs.db", "");
+  Statement newest = database.Query("SELECT max(id), packed FROM records");
+  ASSERT_TRUE(newest.Step());
+  const int64_t id = newest.GetInt(0);
+  const std::string intact = newest.GetUtf8(1);
+  newest.Reset();
+
+  using namespace std::string_literals;
+  // The last one puts the record back as it was.
+  const std::pair<std::string, bool> packings[] = {
+      {"filepath\0"s, false},                     // A key without its value.
+      {"filepath\0?C:\\intact\0"s, false},        // A value of no known kind.
+      {"type\0#1x\0filepath\0$C:\\x\0"s, false},  // Not wholly a number.
+      {"type\0#\0"s, false},
+      {intact, true},
+  };
+  const LogQuery query{"QuerySecRfmLogCount", "QuerySecRfmLogData"};
+  const std::shared_ptr<LogDatabase> logs = LogDatabase::Load();
+  for (const auto& [packed, readable] : packings) {
+    SCOPED_TRACE(testing::PrintToString(packed));
+    database.Execute("UPDATE records SET packed = ? WHERE id = ?", packed, id);
+    Texts paths;
+    EXPECT_EQ(logs->Fetch(query, LogDatabase::kAllPages,
+                          [&](TARN::ITarnData& record) {
+                            paths.push_back(GetStringValue(record, "filepath"));
+                            return true;
+                          }),
+              readable);
+    EXPECT_EQ(paths, readable ? Texts{L"C:\\intact"} : Texts{});
+  }
+}
+
 TEST(LogDatabase, ServiceCtlAddsAllOrNothingAndSetsTheEvent) {
   const RecordKind& kind = GetRecordKind("network-alarm");
   const UniqueHandle changed(CreateEventW(nullptr, FALSE, FALSE, kind.changeEvent));
