@@ -40,6 +40,12 @@ TEST_F(ScanTask, ShowsNoWindowAndStopsOnlyForItsOwnId) {
   EXPECT_FALSE(localdata::Store().HasWhiteList());
 }
 
+// The antivirus page gets the task and, having no engine, ends the process that was made for it.
+TEST_F(ScanTask, AVirusScanReachesTheAntivirusPageInAProcessOfItsOwn) {
+  ChildProcess task(Installed(L"Marvolt.exe"), L"/funname=kelvrin_new /hide /taskid=4");
+  EXPECT_EQ(task.Wait(), 1);
+}
+
 TEST_F(ScanTask, LeavesASignedInWindowRunning) {
   Marvolt marvolt;
   const HWND main = marvolt.SignIn();

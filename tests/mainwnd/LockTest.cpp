@@ -71,6 +71,34 @@ TEST_F(Lock, ComesWithTheIdleTimeAndTakesTheUserOffTheSharedBlockForGood) {
   EXPECT_EQ(m_records.List(), (Records{{L"登录", L"成功", L"登录超时", L"值班员", kRoleAlarms}}));
 }
 
+// A scan would lose its user's answers to the lock, and a limit of 0 is the host's "never".
+TEST_F(Lock, WaitsForTheEndOfEveryScanAndNeverComesWithoutALimit) {
+  Open();
+  SettingsStore().Set(kIdleLockSetting, 0);
+  LetIdleTimePass();
+  EXPECT_FALSE(IsLocked());
+  SettingsStore().Set(kIdleLockSetting, kIdleLockSetting.initial);
+
+  m_main->SetScanning(true);
+  LetIdleTimePass();
+  EXPECT_FALSE(IsLocked());
+  m_main->SetScanning(false);
+
+  QuietScanHandler handler;
+  const CString folder = WorkPath(L"endless-idle");
+  WriteEndlessFile(folder + L"\\big.exe");
+  const wchar_t* roots[] = {folder.GetString()};
+  ILocalDataMgr* manager = m_main->GetLocalDataMgr();
+  ASSERT_EQ(manager->StartScan(&handler, roots, 1, 0, 0), kTaskAccepted);
+  LetIdleTimePass();
+  EXPECT_FALSE(IsLocked());
+  manager->Stop();
+
+  LetIdleTimePass();
+  EXPECT_TRUE(IsLocked());
+  EXPECT_EQ(m_records.List(), (Records{{L"登录", L"成功", L"登录超时", L"sysadmin", 31}}));
+}
+
 TEST_F(Lock, LetsNoClickKeyOrRequestPastItUntilSomebodySignsIn) {
   Open();
   LetIdleTimePass();
