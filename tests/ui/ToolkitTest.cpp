@@ -1,5 +1,8 @@
 #include "tests/support/Toolkit.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
 #include "platform/window/Thread.h"
@@ -13,6 +16,24 @@
 #include "ui/engine/SkinImage.h"
 #include "ui/engine/UiEngineContext.h"
 #include "ui/engine/UiThread.h"
+
+namespace {
+
+// While one of these lives, every allocation of this thread fails.
+thread_local bool t_bRefuseAllocations = false;
+
+struct RefusedAllocations {
+  RefusedAllocations() { t_bRefuseAllocations = true; }
+  ~RefusedAllocations() { t_bRefuseAllocations = false; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = t_bRefuseAllocations ? nullptr : std::malloc(size ? size : 1);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
 
 namespace {
 
@@ -39,6 +60,28 @@ TEST_F(ToolkitTest, ACallRunsOnTheUiThreadUnlessItsOwnerHasGone) {
     EXPECT_EQ(SendToUiThread(owner, [] { return 4; }), 4);
   });
   EXPECT_EQ(ran, (std::vector{1, 3}));
+}
+
+// The thread that hands a call over never sees an exception: the call is dropped.
+TEST_F(ToolkitTest, ACallThatCannotBeCarriedForWantOfMemoryIsDropped) {
+  const Lifetime owner;
+  const CString text = L"longer than what a string or a function object holds without the heap";
+  int ran = 0;
+  bool wentOn = false;
+  OnAnotherThread([&] {
+    const RefusedAllocations refused;
+    PostToUiThread(
+        owner, [&ran](const CString&) { ++ran; }, text);
+    PostToUiThread(owner.GetToken(), [&ran] { ++ran; });
+    QueueToUiThread(owner.GetToken(), [&ran] { ++ran; });
+    wentOn = true;
+  });
+  EXPECT_TRUE(wentOn);
+
+  bool last = false;
+  QueueToUiThread(owner.GetToken(), [&last] { last = true; });
+  EXPECT_TRUE(WaitUntil([&] { return last; }));
+  EXPECT_EQ(ran, 0);
 }
 
 TEST_F(ToolkitTest, NoCallIsLeaked) {

@@ -60,23 +60,27 @@ void ShutDownUiThreadCalls() {
   if (auto* uninit = GetEngineExport<UninitMainThreadClubFn>("UninitMainThreadClub")) uninit();
 }
 
-void QueueToUiThread(Lifetime::Token owner, std::function<void()> call) {
+namespace ui_thread {
+
+void Queue(Lifetime::Token owner, std::function<void()> call) {
   if (IMainThreadClub* club = GetMainThreadClub()) {
     club->PostTask(new BoundCall<void>(std::move(owner), std::move(call)), TRUE, 0);
   }
 }
 
-void PostToUiThread(Lifetime::Token owner, std::function<void()> call) {
-  if (!IsOnMainThread()) return QueueToUiThread(std::move(owner), std::move(call));
+void Post(Lifetime::Token owner, std::function<void()> call) {
+  if (!IsOnMainThread()) return Queue(std::move(owner), std::move(call));
   if (owner.IsAlive()) call();
 }
 
-int SendToUiThread(Lifetime::Token owner, std::function<int()> call) {
+int Send(Lifetime::Token owner, std::function<int()> call) {
   BoundCall<int> bound(std::move(owner), std::move(call));
   if (IsOnMainThread()) return bound.Invoke(0);
   IMainThreadClub* club = GetMainThreadClub();
   return club ? club->SendTask(&bound, 0) : 0;
 }
+
+}  // namespace ui_thread
 
 bool UiTimer::Start(UINT elapseMs, std::function<void()> tick) {
   Stop();

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/Lifetime.h"
+#include "platform/window/Boundary.h"
 #include "sdk/plexa/MainThreadClub.h"
 
 // Taken and initialised at start-up.
@@ -24,25 +25,44 @@ bool IsOnMainThread();
 // At shut-down: drops what is queued and releases every thread that waits in SendToUiThread.
 void ShutDownUiThreadCalls();
 
+// The bodies of the calls below, which may throw.
+namespace ui_thread {
+void Queue(Lifetime::Token owner, std::function<void()> call);
+void Post(Lifetime::Token owner, std::function<void()> call);
+int Send(Lifetime::Token owner, std::function<int()> call);
+}  // namespace ui_thread
+
+// These throw nothing: a call that cannot be carried for want of memory is dropped, as one whose
+// owner has gone is.
+
 // Queues the call even on the UI thread, to get out of the current handler first.
-void QueueToUiThread(Lifetime::Token owner, std::function<void()> call);
+template <class Call>
+void QueueToUiThread(Lifetime::Token owner, Call&& call) noexcept {
+  CatchAll([&] { ui_thread::Queue(std::move(owner), std::forward<Call>(call)); });
+}
 
 // For a thread that may outlive the owner, and so keeps a token instead of the Lifetime.
-void PostToUiThread(Lifetime::Token owner, std::function<void()> call);
+template <class Call>
+void PostToUiThread(Lifetime::Token owner, Call&& call) noexcept {
+  CatchAll([&] { ui_thread::Post(std::move(owner), std::forward<Call>(call)); });
+}
 
 // Returns once the call ran, with its result; 0 when it was dropped. The UI thread must never wait
 // for a thread that may be in here.
-int SendToUiThread(Lifetime::Token owner, std::function<int()> call);
+template <class Call>
+int SendToUiThread(Lifetime::Token owner, Call&& call) noexcept {
+  return CatchAll(0, [&] { return ui_thread::Send(std::move(owner), std::forward<Call>(call)); });
+}
 
 // The call is anything that std::invoke takes. Its arguments are copied.
 template <class... Call>
-void PostToUiThread(const Lifetime& owner, Call&&... call) {
-  PostToUiThread(owner.GetToken(), std::bind_front(std::forward<Call>(call)...));
+void PostToUiThread(const Lifetime& owner, Call&&... call) noexcept {
+  CatchAll([&] { PostToUiThread(owner.GetToken(), std::bind_front(std::forward<Call>(call)...)); });
 }
 
 // Its arguments are not copied, so they may be valid for this call only.
 template <class... Call>
-int SendToUiThread(const Lifetime& owner, Call&&... call) {
+int SendToUiThread(const Lifetime& owner, Call&&... call) noexcept {
   return SendToUiThread(owner.GetToken(), [&]() -> int {
     if constexpr (std::is_void_v<decltype(std::invoke(call...))>) {
       std::invoke(call...);
