@@ -18,6 +18,9 @@ constexpr int kIdSearchEdit = 10023;
 constexpr int kIdExportButton = 10032;
 constexpr int kIdLastPages = 30027;
 constexpr int kDay = 24 * 60 * 60;
+// How the lists write their cells.
+constexpr int kListFontSize = 12;
+constexpr int kListInset = 8;
 
 CString LocalTime(uint32_t time) {
   const uint64_t ticks = (time + 11644473600ull) * 10000000;
@@ -106,6 +109,8 @@ TEST_F(LeakTabs, AlarmsAreMergedSearchedAndCutAtAThousand) {
 
   OpenTab(kAlarmTab, L"白名单报警", L"漏洞防御报警", records);
   EXPECT_TRUE(Shows(rows[1][1]) && ShowsFooter());
+  EXPECT_TRUE(ShowsWholeText(*m_main, rows[1][1], kListFontSize, kListInset))
+      << "the two times of a merged alarm are cut off";
   EXPECT_TRUE(CPageLogBlock::GetInstance().CopyResults()->empty());
   ExpectExport(L"AlarmLeak", rows);
   ClickElement(*m_main, kIdLastPages);

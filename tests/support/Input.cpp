@@ -188,6 +188,20 @@ bool ShowsText(HWND window, const CString& text) {
   return std::ranges::count(GetElements(window), text, &ElementInfo::text) > 0;
 }
 
+bool ShowsWholeText(HWND window, const CString& text, int fontSize, int inset) {
+  const UniqueGdi<HFONT> font(CreateFontW(-fontSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                          CLEARTYPE_QUALITY, DEFAULT_PITCH, L"微软雅黑"));
+  const UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+  SelectObject(dc.get(), font.get());
+  SIZE size{};
+  GetTextExtentPoint32W(dc.get(), text, text.GetLength(), &size);
+  return std::ranges::any_of(GetElements(window), [&](const ElementInfo& element) {
+    return element.exposed && element.text == text &&
+           size.cx <= element.rect.right - element.rect.left - 2 * inset;
+  });
+}
+
 void ClickElement(HWND window, int id, int index) {
   if (const auto point = WaitForId(window, id, index)) ClickAt(window, *point);
 }

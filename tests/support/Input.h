@@ -46,6 +46,10 @@ ElementInfo GetElement(HWND window, int id);
 // Whether a visible, uncovered element has exactly that text.
 bool ShowsText(HWND window, const CString& text);
 
+// Whether such an element also has room for all of it on one line, in the theme's face at
+// `fontSize` pixels and `inset` pixels in from either side, so that nothing is cut off.
+bool ShowsWholeText(HWND window, const CString& text, int fontSize, int inset);
+
 // These wait until the window is enabled and the element exposed, and fail the test when that never
 // happens. `index` counts the exposed elements with that id. The title bar's buttons have the ids
 // SC_CLOSE and SC_MINIMIZE.

@@ -14,8 +14,10 @@ constexpr RowField kLogFields[] = {
 };
 constexpr SourceInfo kLogInfo = {L"漏洞防御日志", L"Leak", "", "", {.fields = kLogFields}};
 
+// The time column holds two times when records were merged, so it is as wide as the other
+// alarm lists' (the eight columns still leave the list's 880 pixels a little room).
 constexpr RowField kAlarmFields[] = {
-    {L"序号", 60},     {L"时间", 240},     {L"报警次数", 65}, {L"本地地址", 115},
+    {L"序号", 60},     {L"时间", 270},     {L"报警次数", 65}, {L"本地地址", 115},
     {L"本地端口", 65}, {L"远程地址", 115}, {L"远程端口", 65}, {L"防护说明", 123},
 };
 constexpr SourceInfo kAlarmInfo = {

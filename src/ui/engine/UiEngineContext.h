@@ -55,6 +55,7 @@ class UiEngineContext {
   static void IgnoreFirst() {}
   static void IgnoreSecond() {}
 
+  // Whether the engine should draw everything smaller to fit the screen.
   static bool IsSmallScreen(int width, int height);
   static CString ChooseUiConfigDir(const CString& installDir);
 
