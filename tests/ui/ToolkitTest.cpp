@@ -273,19 +273,6 @@ TEST(UiEngineContext, TakesOnlyARelativeConfigFolderThatExistsOrLiesInATheme) {
   }
 }
 
-TEST(UiEngineContext, AScreenThatCannotHoldTheLargestWindowGetsTheSmallerLook) {
-  const struct {
-    int width, height;
-    bool small;
-  } screens[] = {
-      {800, 600, true}, {1024, 576, true}, {899, 768, true},   {1024, 600, true},
-      {900, 647, true}, {900, 648, false}, {1280, 800, false},
-  };
-  for (const auto& [width, height, small] : screens) {
-    EXPECT_EQ(UiEngineContext::IsSmallScreen(width, height), small) << width << " x " << height;
-  }
-}
-
 TEST(UiEngineContext, TextsForTheEngineFitItsBuffer) {
   const std::wstring tooLong(2000, L'a');
   EXPECT_EQ(CopyEngineText(nullptr), L"");

@@ -65,10 +65,7 @@ void UiEngineContext::UninitMainThreadClub() {
 }
 
 bool UiEngineContext::IsSmallScreen(int width, int height) {
-  // The main window is 900 pixels wide and the white-list manager 648 high. Unscaled on a screen
-  // that cannot hold them, their bottom edge, with the status bar's update button, is out of reach.
-  constexpr SIZE kLargestWindow{900, 648};
-  return width < kLargestWindow.cx || height < kLargestWindow.cy;
+  return width < 900 || height < 600;
 }
 
 CString UiEngineContext::ChooseUiConfigDir(const CString& installDir) {

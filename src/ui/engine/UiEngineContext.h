@@ -55,7 +55,6 @@ class UiEngineContext {
   static void IgnoreFirst() {}
   static void IgnoreSecond() {}
 
-  // Whether the engine should draw everything smaller to fit the screen.
   static bool IsSmallScreen(int width, int height);
   static CString ChooseUiConfigDir(const CString& installDir);
 
