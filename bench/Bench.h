@@ -26,6 +26,17 @@ double MeasureMs(int runs, Work&& work) {
   return times[times.size() / 2];
 }
 
+// The processor time that the process has taken so far, in milliseconds.
+inline double GetProcessorMs(HANDLE process) {
+  FILETIME unused, kernel, user;
+  if (!GetProcessTimes(process, &unused, &unused, &kernel, &user)) return 0;
+  const auto ticks = [](const FILETIME& time) {
+    return ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart;
+  };
+  constexpr double kTicksPerMs = 10000;
+  return (ticks(kernel) + ticks(user)) / kTicksPerMs;
+}
+
 // The working set of this process, now and at its largest so far.
 struct MemoryMb {
   double current;

@@ -6,8 +6,11 @@
 namespace {
 
 constexpr int kLoginButton = 10907;
-constexpr int kRuns = 7;
+// Single launches swing by half their time on a busy machine; the two programs take turns, so that
+// a slow spell slows both alike, and the medians of many turns are compared.
+constexpr int kRounds = 21;
 constexpr int kGiveUpSeconds = 15;
+constexpr double kNeverMs = 1e9;  // A launch that never paints.
 
 // Its visible window with that title, once nothing of it is left to paint; null when it never is.
 HWND WaitUntilPainted(const ChildProcess& process, const CString& title, bool drawnByEngine) {
@@ -36,15 +39,12 @@ HWND WaitUntilPainted(const ChildProcess& process, const CString& title, bool dr
   return nullptr;
 }
 
-// The median of the times that `start` reports; a failed start counts as endless.
-template <class Start>
-double MeasureLaunchMs(Start&& start) {
-  std::vector<double> times;
-  for (int run = 0; run <= kRuns; ++run) {  // The first only warms up.
-    const double ms = start();
-    if (run > 0) times.push_back(ms >= 0 ? ms : 1e9);
-  }
+// Also prints the quartiles, to show how steady the figure is.
+double Median(std::vector<double> times, const char* what) {
   std::ranges::sort(times);
+  const size_t quarter = times.size() / 4;
+  std::printf("%s: quartiles %.1f, %.1f, %.1f ms\n", what, times[quarter], times[times.size() / 2],
+              times[times.size() - 1 - quarter]);
   return times[times.size() / 2];
 }
 
@@ -58,25 +58,33 @@ TEST(SignInBench, TheSignInDialogPaintsNearlyAsSoonAsABareOne) {
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   const CString bare = CombinePath(GetParentPath(self), L"BareDialog.exe");
 
-  const double reference = MeasureLaunchMs([&] {
+  const auto launchBare = [&] {
     const auto begin = std::chrono::steady_clock::now();
     ChildProcess program(bare, L"");
     const HWND window = WaitUntilPainted(program, L"Bare", false);
-    const double ms = window ? Since(begin) : -1;
+    const double ms = window ? Since(begin) : kNeverMs;
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(), 0);
     return ms;
-  });
-  const double measured = MeasureLaunchMs([&] {
+  };
+  const auto launchOurs = [&] {
     const auto begin = std::chrono::steady_clock::now();
     Marvolt marvolt;
     const HWND window = WaitUntilPainted(marvolt, kLoginTitle, true);
-    const double ms = window ? Since(begin) : -1;
+    const double ms = window ? Since(begin) : kNeverMs;
     EXPECT_EQ(marvolt.Exit(), 0);
     return ms;
-  });
-  ReportRatio("Launch to a painted sign-in dialog / to a bare painted dialog", measured, reference,
-              1.5);
+  };
+
+  launchBare();  // The first turn only warms the prefix up.
+  launchOurs();
+  std::vector<double> bareMs, oursMs;
+  for (int round = 0; round < kRounds; ++round) {
+    bareMs.push_back(launchBare());
+    oursMs.push_back(launchOurs());
+  }
+  ReportRatio("Launch to a painted sign-in dialog / to a bare painted dialog",
+              Median(oursMs, "ours"), Median(bareMs, "bare"), 1.5);
 }
 
 }  // namespace

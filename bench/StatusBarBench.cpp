@@ -7,24 +7,18 @@ namespace {
 
 class StatusBarBench : public MainWindowFixture {};
 
-double GetProcessorMs() {
-  FILETIME unused, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &unused, &unused, &kernel, &user);
-  return (static_cast<double>(kernel.dwLowDateTime) + user.dwLowDateTime) / 10000;
-}
-
 // The processor time that the process takes while its message loop runs for that long.
 double MeasureIdleMs(UINT durationMs) {
   const UniqueHandle timer(CreateWaitableTimerW(nullptr, TRUE, nullptr));
   const LARGE_INTEGER due{.QuadPart = durationMs * -10000LL};
   SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE);
 
-  const double before = GetProcessorMs();
+  const double before = GetProcessorMs(GetCurrentProcess());
   const HANDLE end = timer.get();
   while (MsgWaitForMultipleObjects(1, &end, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
     PumpPendingMessages();
   }
-  return GetProcessorMs() - before;
+  return GetProcessorMs(GetCurrentProcess()) - before;
 }
 
 TEST_F(StatusBarBench, CostsLittleToBuildAndToShow) {

@@ -6,6 +6,7 @@
 #include "platform/window/Module.h"
 #include "sdk/TrustedLoading.h"
 #include "standins/common/Standin.h"
+#include "standins/trust/LoadedModules.h"
 #include "standins/trust/Manifest.h"
 
 namespace {
@@ -39,14 +40,26 @@ struct Static : Interface {
 
 struct FileTrustChecker final : Static<IFileTrustChecker> {
   STDMETHODIMP_(BOOL) VerifyFile(const wchar_t* path) override {
-    return OpenIfTrusted(path) != nullptr;
+    return UniqueModule(ReferenceVerifiedModule(path)) || OpenIfTrusted(path);
   }
 } g_checker;
 
+// A library is checked while nobody can change its file, and loaded before the file is let go.
+// One that is loaded already is handed out again: it is what was checked when it was loaded.
 struct ModuleLoader final : Static<IModuleLoader> {
   STDMETHODIMP_(HMODULE) LoadModuleEx(const wchar_t* path, HANDLE, DWORD flags) override {
+    if (const HMODULE loaded = flags ? nullptr : ReferenceVerifiedModule(path)) return loaded;
     const UniqueHandle checked = OpenIfTrusted(path);
-    return checked || IsSystemLibrary(path) ? LoadLibraryExW(path, nullptr, flags) : nullptr;
+    if (!checked && !IsSystemLibrary(path)) return nullptr;
+
+    HMODULE before = nullptr;
+    const bool isNew =
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, path, &before);
+    const HMODULE module = LoadLibraryExW(path, nullptr, flags);
+    FileIdentity file;
+    if (checked && !flags && isNew && GetFileIdentity(checked.get(), &file))
+      NoteVerifiedModule(module, file);
+    return module;
   }
   STDMETHODIMP_(HMODULE) LoadModule(const wchar_t* path) override {
     return LoadModuleEx(path, nullptr, 0);

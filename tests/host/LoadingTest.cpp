@@ -25,6 +25,27 @@ TEST(TrustedLoader, RefusesChangedAndUnlistedFiles) {
       UniqueModule(TrustedLoadLibrary(Installed(L"sertis") + L"\\..\\zizavazoz\\DREVLIN.DLL")));
 }
 
+// A library that the verifier loaded is not hashed again, since nobody can write its file while it
+// is loaded; but its file can be moved away, and another put in its place.
+TEST(TrustedLoader, ALoadedLibraryCountsAsCheckedOnlyWhileItsPathNamesItsFile) {
+  const CString library = Installed(L"ZizAvazoz\\Drevlin.dll");
+  const CString moved = library + L".loaded";
+  const std::string changed = WithChangedByte(library);
+  const UniqueModule loaded(TrustedLoadLibrary(library));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(VerifyTrustedFile(library));
+  EXPECT_EQ(UniqueModule(TrustedLoadLibrary(library)).get(), loaded.get());
+
+  ASSERT_TRUE(MoveFileW(library, moved));
+  {
+    const ScopedFile replaced(library, changed);
+    EXPECT_FALSE(VerifyTrustedFile(library));
+    EXPECT_FALSE(LoadTrustedModule(library));
+  }
+  EXPECT_TRUE(MoveFileW(moved, library));
+  EXPECT_TRUE(VerifyTrustedFile(library));
+}
+
 TEST(TrustedLoader, LoadsNothingWithoutTheLaunchersLibrary) {
   if (DelegatedToFreshProcess()) return;
   FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));

@@ -1,0 +1,25 @@
+// The libraries that the verifier itself has loaded, in this process, while they stay loaded. Any
+// thread.
+#pragma once
+
+#include <windows.h>
+
+// Which file it is: its volume and its index there. What a path names can change; this cannot.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// False when the handle's file cannot be told.
+bool GetFileIdentity(HANDLE file, FileIdentity* out);
+
+// Notes that `module` was loaded, by the verifier, from the file that it had checked. The note
+// goes when the module is unloaded. Where the system cannot say so, nothing is noted.
+void NoteVerifiedModule(HMODULE module, const FileIdentity& file);
+
+// The module that the path names, with one more reference for the caller, when the verifier
+// loaded it and the path still names the file that it was loaded from: while a library is
+// loaded, nobody can write its file, so that file is still what was checked. Null otherwise.
+HMODULE ReferenceVerifiedModule(const wchar_t* path);
