@@ -10,7 +10,7 @@
 #include "standins/localdata/DataManager.h"
 #include "standins/localdata/Store.h"
 #include "standins/localdata/Waiting.h"
-#include "tests/support/Journey.h"
+#include "tests/journeys/StorageWrites.h"
 #include "tests/support/Libraries.h"
 
 namespace {
@@ -61,22 +61,6 @@ State ReadPushedRecords() {
     details.push_back(record.detail);
   }
   return details;
-}
-
-void ExpectEveryDatabaseWhole() {
-  WIN32_FIND_DATAW entry;
-  const CString folder = Installed(L"ZizAvazoz\\data");
-  const Unique<HANDLE, &FindClose> search(FindFirstFileW(CombinePath(folder, L"*.db"), &entry));
-  ASSERT_TRUE(search);
-  int checked = 0;
-  do {
-    Database database(entry.cFileName, "");
-    Statement check = database.Query("PRAGMA integrity_check");
-    EXPECT_TRUE(check.Step());
-    EXPECT_EQ(check.GetText(0), L"ok") << entry.cFileName;
-    ++checked;
-  } while (FindNextFileW(search.get(), &entry));
-  EXPECT_GE(checked, 3);
 }
 
 // The work itself, in the worker process. Each stands for what the program does in its place.
