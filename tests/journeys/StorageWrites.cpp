@@ -159,13 +159,13 @@ void ExpectEveryDatabaseWhole() {
   const CString folder = Installed(L"ZizAvazoz\\data");
   const Unique<HANDLE, &FindClose> search(FindFirstFileW(CombinePath(folder, L"*.db"), &entry));
   ASSERT_NE(search.get(), INVALID_HANDLE_VALUE);
-  int checked = 0;
+  bool checkedHostSettings = false;
   do {
     Database database(entry.cFileName, "");
     Statement check = database.Query("PRAGMA integrity_check");
     EXPECT_TRUE(check.Step());
     EXPECT_EQ(check.GetText(0), L"ok") << entry.cFileName;
-    ++checked;
+    checkedHostSettings |= CString(entry.cFileName) == L"HostSetting.db";
   } while (FindNextFileW(search.get(), &entry));
-  EXPECT_GE(checked, 3);
+  EXPECT_TRUE(checkedHostSettings);
 }
