@@ -1,6 +1,7 @@
 #include "tests/journeys/StorageWrites.h"
 
 #include "standins/common/Database.h"
+#include "standins/localdata/Store.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/ListDialog.h"
 #include "whitelist/ProgramWhiteListPage.h"
@@ -10,6 +11,7 @@ namespace {
 using enum CProgramWhiteListPage::ElementId;
 
 constexpr wchar_t kManagerTitle[] = L"白名单库管理";
+constexpr wchar_t kPlantScript[] = L"C:\\plant\\启动.bat";
 
 // A record that tells of a write's failure cannot be written where the disk is full.
 void ExpectRecord(Session& session, Storage storage, const wchar_t* action, const wchar_t* detail) {
@@ -86,6 +88,18 @@ void Export(Session& session, Storage storage) {
   CloseManager(session, manager);
 }
 
+// The page goes back to what it showed; only the record tells of the failure.
+void Scan(Session& session, Storage storage) {
+  const std::set<CString> before = ReadLibrary();
+  ClickElement(session.main, kScanButton);
+  constexpr DWORD kSeenScanningMs = 5000;
+  (void)WaitUntil([&] { return GetElement(session.main, kCancelButton).exposed; }, kSeenScanningMs);
+  EXPECT_TRUE(WaitUntil([&] { return !GetElement(session.main, kCancelButton).exposed; }));
+  EXPECT_TRUE(WaitUntil([&] { return GetElement(session.main, kScanButton).exposed; }));
+  ExpectRecord(session, storage, L"扫描", L"扫描结束");
+  EXPECT_EQ(ReadLibrary(), storage == Storage::kWorks ? std::set<CString>{kPlantScript} : before);
+}
+
 // Records disappear silently when they cannot be written; the action goes on.
 void PushRecord(Session& session, Storage storage) {
   const NewRecords since;
@@ -111,6 +125,7 @@ void RunConsole(const CString& arguments, Storage storage) {
 const Write kWrites[] = {
     {"WorkMode", L"HostSetting.db", true, SetWorkMode},
     {"Apply", L"whitelist.db", true, Apply},
+    {"Scan", L"whitelist.db", true, Scan},
     {"Export", nullptr, true, Export},
     {"Record", L"Logs.db", false, PushRecord},
     {"ConsoleSetting", L"HostSetting.db", true,
@@ -124,6 +139,13 @@ const Write kWrites[] = {
 }  // namespace
 
 Session::Session() {
+  // A full-disk scan finds one script.
+  localdata::Store store;
+  for (const wchar_t* folder :
+       {L"C:\\windows", L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\work"}) {
+    store.AddPath(localdata::PathList::ScanExceptions, folder, true);
+  }
+  WriteTestFile(kPlantScript, "start");
   FillLibrary(3);
   ServiceCtl(L"set work-mode 1");
   main = marvolt.SignIn();

@@ -7,7 +7,8 @@
 // What a write meets.
 enum class Storage { kWorks, kLocked, kFull };
 
-// The program, signed in, with a white list of three and the protection off.
+// The program, signed in, with a white list of three and the protection off. A full-disk scan
+// finds one program.
 struct Session {
   Session();
   ~Session();
