@@ -2,6 +2,10 @@
 // a scan, an import, an apply and a burst of operation records. Afterwards every database is
 // whole, and holds what was there before the work or what the work made of it, never a part.
 //
+// The scan is the installed program's, as a hidden console task. The import and the apply are the
+// data manager's, called as the library manager calls it, and the records go through the
+// program's own record writer: both in a process of this test's, which does nothing else.
+//
 // The moments come from a seed, printed, which MARVOLT_SEED sets again.
 #include <random>
 
@@ -63,13 +67,13 @@ State ReadPushedRecords() {
   return details;
 }
 
-// The work itself, in the worker process. Each stands for what the program does in its place.
+// The work itself, in the worker process.
 void Import() {
   std::string csv = localdata::FormatCsvHeader();
   for (int i = 0; i < kLibraryFiles; ++i) {
     const CString path = FormatText(L"D:\\导入\\%06d.exe", i);
-    csv += FormatCsvRecord(localdata::MakeFileEntry(path, std::string(32, 'a'),
-                                                    std::string(40, static_cast<char>('b'))));
+    csv +=
+        FormatCsvRecord(localdata::MakeFileEntry(path, std::string(32, 'a'), std::string(40, 'b')));
   }
   const CString file = WorkPath(L"imported.csv");
   WriteTestFile(file, csv);
