@@ -1,6 +1,8 @@
 #include "tests/journeys/StorageWrites.h"
 
+#include "standins/common/Crypto.h"
 #include "standins/common/Database.h"
+#include "standins/hostsetting/SettingsStore.h"
 #include "standins/localdata/Store.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/ListDialog.h"
@@ -122,6 +124,22 @@ void RunConsole(const CString& arguments, Storage storage) {
   EXPECT_EQ(console.GetOutput().Find(L"servicectl: ") >= 0, !works) << console.GetOutput();
 }
 
+// The stored sign-in: a password that cannot be stored leaves the old one in force.
+void SetPassword(Session&, Storage storage) {
+  constexpr wchar_t kOther[] = L"另一个密码";
+  const auto signsIn = [](const CString& password) {
+    const std::string digest = ToHex(Md5(ToMultiByte(password.View(), CP_THREAD_ACP)));
+    return SettingsStore().Authenticate(L"sysadmin", FromUtf8(digest)).has_value();
+  };
+  // Where it works, it stores the same password again.
+  SetEnvironmentVariableW(L"MARVOLT_PASSWORD",
+                          storage == Storage::kWorks ? GetAdminPassword().GetString() : kOther);
+  RunConsole(L"user password sysadmin", storage);
+  SetEnvironmentVariableW(L"MARVOLT_PASSWORD", nullptr);
+  EXPECT_TRUE(signsIn(GetAdminPassword()));
+  EXPECT_FALSE(signsIn(kOther));
+}
+
 const Write kWrites[] = {
     {"WorkMode", L"HostSetting.db", true, SetWorkMode},
     {"Apply", L"whitelist.db", true, Apply},
@@ -130,6 +148,7 @@ const Write kWrites[] = {
     {"Record", L"Logs.db", false, PushRecord},
     {"ConsoleSetting", L"HostSetting.db", true,
      [](Session&, Storage storage) { RunConsole(L"set idle-lock-minutes 7", storage); }},
+    {"ConsolePassword", L"HostSetting.db", true, SetPassword},
     {"ConsoleWhiteList", L"whitelist.db", true,
      [](Session&, Storage storage) { RunConsole(L"whitelist except C:\\plant", storage); }},
     {"ConsoleRecord", L"Logs.db", true,
