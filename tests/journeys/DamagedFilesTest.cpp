@@ -53,10 +53,14 @@ void CollectFiles(const CString& folder, std::set<CString>& files) {
 }
 
 std::vector<Damage> ListDamages() {
-  // The first ones exist only once the program has been used.
+  // The first ones exist only once the program has been used, or the client's own installer has
+  // stored a sign-in.
   std::set<CString> files = {Installed(L"ZizAvazoz\\data\\Logs.db"),
                              Installed(L"ZizAvazoz\\data\\whitelist.db"),
-                             Installed(L"ipc\\galaxy.dat"), Installed(L"ZizAvazoz\\ProInfo.dat")};
+                             Installed(L"ipc\\galaxy.dat"),
+                             Installed(L"ZizAvazoz\\ProInfo.dat"),
+                             Installed(L"ZizAvazoz\\rudozo\\__logon__.conf"),
+                             L"C:\\ProgramData\\OrvBrannoc6\\Marvolt.exe.log"};
   CollectFiles(Installed(L"..\\.."), files);
   std::vector<Damage> damages;
   for (const bool removed : {true, false}) {

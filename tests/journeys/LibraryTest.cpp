@@ -1,6 +1,3 @@
-#include <dlgs.h>
-#include <shlobj.h>
-
 #include "sdk/HostSetting.h"
 #include "standins/localdata/Csv.h"
 #include "tests/support/Journey.h"
@@ -10,41 +7,6 @@
 namespace {
 
 constexpr wchar_t kManagerTitle[] = L"白名单库管理";
-
-// The folder that the folder picker starts in.
-CString GetDesktop() {
-  return FillText(MAX_PATH, [](wchar_t* out) {
-    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, out);
-  });
-}
-
-// Returns the window that the button opens, once that takes input.
-HWND ClickToOpen(HWND owner, int button) {
-  // A dialog ignores its buttons until its page has come, and an empty page cannot be seen to come.
-  constexpr DWORD kAgainAfterMs = 5000;
-  EXPECT_TRUE(WaitUntil([&] {
-    ClickElement(owner, button);
-    return WaitUntil([&] { return !IsWindowEnabled(owner); }, kAgainAfterMs);
-  }));
-  HWND above = nullptr;
-  EXPECT_TRUE(WaitUntil([&] {
-    for (const HWND window : GetUsableWindows(GetWindowThreadProcessId(owner, nullptr))) {
-      if (GetWindow(window, GW_OWNER) == owner) above = window;
-    }
-    return above != nullptr;
-  }));
-  return above;
-}
-
-// Clicks the button and confirms the system's picker: that for a file with the path typed in.
-void Pick(const ListDialog& dialog, int button, const CString& file = {}) {
-  const HWND picker = ClickToOpen(dialog, button);
-  for (const int name : {edt1, cmb13}) {
-    SendDlgItemMessageW(picker, name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.GetString()));
-  }
-  PostMessageW(picker, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
-}
 
 void ExpectRows(const ListDialog& dialog, const wchar_t* numbers) {
   EXPECT_TRUE(WaitUntil([&] { return dialog.GetNumbers() == numbers; }))

@@ -1,5 +1,8 @@
 #include "tests/support/ListDialog.h"
 
+#include <dlgs.h>
+#include <shlobj.h>
+
 namespace {
 
 BOOL CALLBACK CollectUsableWindow(HWND window, LPARAM windows) {
@@ -44,4 +47,36 @@ CString ListDialog::GetNumbers() const {
     if (_wtoi(row.cells[0]) != next++) return L"?";
   }
   return FormatText(L"%d-%d", first, next - 1);
+}
+
+HWND ClickToOpen(HWND owner, int button) {
+  // A dialog ignores its buttons until its page has come, and an empty page cannot be seen to come.
+  constexpr DWORD kAgainAfterMs = 5000;
+  EXPECT_TRUE(WaitUntil([&] {
+    ClickElement(owner, button);
+    return WaitUntil([&] { return !IsWindowEnabled(owner); }, kAgainAfterMs);
+  }));
+  HWND above = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const HWND window : GetUsableWindows(GetWindowThreadProcessId(owner, nullptr))) {
+      if (GetWindow(window, GW_OWNER) == owner) above = window;
+    }
+    return above != nullptr;
+  }));
+  return above;
+}
+
+void Pick(const ListDialog& dialog, int button, const CString& file) {
+  const HWND picker = ClickToOpen(dialog, button);
+  for (const int name : {edt1, cmb13}) {
+    SendDlgItemMessageW(picker, name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.GetString()));
+  }
+  PostMessageW(picker, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
+}
+
+CString GetDesktop() {
+  return FillText(MAX_PATH, [](wchar_t* out) {
+    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, out);
+  });
 }

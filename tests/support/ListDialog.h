@@ -60,3 +60,13 @@ class ListDialog {
 
 // The thread's windows that a user could work in.
 std::set<HWND> GetUsableWindows(DWORD thread = GetCurrentThreadId());
+
+// Returns the window that the button opens, once that takes input.
+HWND ClickToOpen(HWND owner, int button);
+
+// The folder that the folder picker starts in.
+CString GetDesktop();
+
+// Clicks the button and confirms the system's picker: that for a file with the path typed in, or
+// that for a folder in the folder it starts in.
+void Pick(const ListDialog& dialog, int button, const CString& file = {});
