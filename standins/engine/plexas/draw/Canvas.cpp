@@ -208,8 +208,10 @@ void Canvas::DrawPicture(const Picture& picture, const RECT& source, const RECT&
   ShadePixels(box, [&](LONG x, LONG y) {
     Color mean = kNoColor;
     for (int taken = 0; taken < grid * grid; ++taken) {
-      const double u = x - box.left + (taken % grid + 0.5) / grid - Width(box) / 2.0;
-      const double v = y - box.top + (taken / grid + 0.5) / grid - Height(box) / 2.0;
+      const int row = taken / grid;
+      const int column = taken % grid;
+      const double u = x - box.left + (column + 0.5) / grid - Width(box) / 2.0;
+      const double v = y - box.top + (row + 0.5) / grid - Height(box) / 2.0;
       const Color sample = Sample(
           picture, source, source.left + Width(source) / 2.0 + (u * cosine + v * sine) * stepX,
           source.top + Height(source) / 2.0 + (v * cosine - u * sine) * stepY);
