@@ -31,7 +31,7 @@ struct BackBuffer {
 
 // How much of a pixel is covered whose middle lies `depth` inside an edge.
 unsigned Coverage(double depth) {
-  return static_cast<unsigned>(std::clamp(depth + 0.5, 0.0, 1.0) * kOpaque + 0.5);
+  return static_cast<unsigned>(std::lround(std::clamp(depth + 0.5, 0.0, 1.0) * kOpaque));
 }
 
 Color Mix(Color from, Color to, unsigned amount) {
