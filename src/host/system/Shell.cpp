@@ -50,10 +50,11 @@ CString BrowseForFile(const FilePicker& picker, HWND owner) {
 }
 
 CString BrowseForFile(const wchar_t* filter, HWND owner) {
+  constexpr int kLongPathCapacity = 4096;
   return BrowseForFile(
       {.filter = filter,
        .flags = OFN_EXPLORER | OFN_NODEREFERENCELINKS | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-       .capacity = 4096},
+       .capacity = kLongPathCapacity},
       owner);
 }
 
