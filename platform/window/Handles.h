@@ -26,6 +26,42 @@ using UniqueMemoryDC = Unique<HDC, &DeleteDC>;
 template <class GdiHandle>
 using UniqueGdi = Unique<GdiHandle, &DeleteObject>;
 
+// A window's device context, given back to that window; a null window is the screen's. Null when
+// the window has none.
+class CClientDC {
+ public:
+  explicit CClientDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+  CClientDC(const CClientDC&) = delete;
+  CClientDC& operator=(const CClientDC&) = delete;
+  ~CClientDC() {
+    if (m_dc) ReleaseDC(m_window, m_dc);
+  }
+
+  HDC get() const { return m_dc; }
+  explicit operator bool() const { return m_dc != nullptr; }
+
+ private:
+  HWND m_window;
+  HDC m_dc;
+};
+
+// Keeps an object selected into a device context until the scope ends, then puts back the one it
+// replaced. A null object selects nothing. The object must outlive the selection.
+class [[nodiscard]] CSelectedObject {
+ public:
+  CSelectedObject(HDC dc, HGDIOBJ object)
+      : m_dc(dc), m_previous(object ? SelectObject(dc, object) : nullptr) {}
+  CSelectedObject(const CSelectedObject&) = delete;
+  CSelectedObject& operator=(const CSelectedObject&) = delete;
+  ~CSelectedObject() {
+    if (m_previous) SelectObject(m_dc, m_previous);
+  }
+
+ private:
+  HDC m_dc;
+  HGDIOBJ m_previous;
+};
+
 // For the functions that fail with INVALID_HANDLE_VALUE instead of null.
 inline UniqueHandle AdoptHandle(HANDLE handle) {
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);

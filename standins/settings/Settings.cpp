@@ -40,14 +40,13 @@ class CSettingsWnd : public CWindowImpl<CSettingsWnd, CWinTraits<kWindowStyle, 0
     const UniqueGdi<HFONT> font(CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                             DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
                                             L"微软雅黑"));
-    const HGDIOBJ previous = SelectObject(dc, font.get());
+    const CSelectedObject selected(dc, font.get());
     RECT area;
     GetClientRect(m_hWnd, &area);
     area.top = top;
     SetTextColor(dc, color);
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, text, -1, &area, DT_CENTER | DT_SINGLELINE);
-    SelectObject(dc, previous);
   }
 
   void OnFinalMessage(HWND) override { PostQuitMessage(0); }

@@ -6,6 +6,7 @@
 
 #include "logs/RealLogCtrl.h"
 #include "standins/logdb/DataLogic.h"
+#include "tests/support/QuietMainWindow.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/Test.h"
 #include "ui/MainWindow.h"
@@ -41,7 +42,7 @@ class TestDatabase final : TARN::ITarnDataLogic5, TARN::ITarnDataCallBack {
   Texts m_requests;
 };
 
-class ViewFixture : public testing::Test, protected IMainWindow {
+class ViewFixture : public testing::Test, protected QuietMainWindow {
  protected:
   static constexpr DWORD kEveryRole = 0x1F;
 
@@ -72,17 +73,6 @@ class ViewFixture : public testing::Test, protected IMainWindow {
   void AddChildWnd(HWND window) override { children.insert(window); }
   void RemoveChildWnd(HWND window) override { children.erase(window); }
   bool IsLockOverlayVisible() const override { return locked; }
-  bool CanQuitProcess() const override { return false; }
-  bool IsScanning() const override { return false; }
-  void SetScanning(bool) override {}
-  bool IsTrayShown() const override { return false; }
-  bool IsTrayProgress() const override { return false; }
-  CComPtr<IplexaTheme> GetCheckedStyle() const override { return nullptr; }
-  CComPtr<IplexaTheme> GetUncheckedStyle() const override { return nullptr; }
-  bool WarnIfServerScanning() override { return false; }
-  bool LockSharedFileMap() override { return false; }
-  void UnlockSharedFileMap() override {}
-  ScanningTaskShare* GetScanningInfo() override { return nullptr; }
 
   std::set<HWND> children;
   bool locked = false;

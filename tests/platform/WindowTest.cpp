@@ -135,3 +135,20 @@ TEST(ComObject, AnAggregateHasOneIdentityAndOneLife) {
 }
 
 }  // namespace
+
+TEST(DeviceContext, ASelectionPutsBackWhatItReplacedAndANullOneSelectsNothing) {
+  const CClientDC screen(nullptr);
+  ASSERT_TRUE(screen);
+  const UniqueMemoryDC dc(CreateCompatibleDC(screen.get()));
+  const UniqueGdi<HBRUSH> first(CreateSolidBrush(RGB(1, 2, 3)));
+  const UniqueGdi<HBRUSH> second(CreateSolidBrush(RGB(4, 5, 6)));
+  SelectObject(dc.get(), first.get());
+  {
+    const CSelectedObject selected(dc.get(), second.get());
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), second.get());
+    const CSelectedObject none(dc.get(), nullptr);
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), second.get());
+  }
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), first.get());
+  SelectObject(dc.get(), GetStockObject(WHITE_BRUSH));
+}

@@ -9,6 +9,7 @@
 
 #include "standins/localdata/DataManager.h"
 #include "tests/support/ListDialog.h"
+#include "tests/support/QuietMainWindow.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -93,7 +94,7 @@ class StagedDataMgr final : public localdata::DataManager, ICSScanHandler {
   std::vector<std::unique_ptr<HeldPage>> m_heldPages;  // The UI thread's.
 };
 
-class LibraryFixture : public testing::Test, IMainWindow {
+class LibraryFixture : public testing::Test, QuietMainWindow {
  protected:
   using Texts = std::vector<CString>;
 
@@ -131,18 +132,6 @@ class LibraryFixture : public testing::Test, IMainWindow {
  private:
   void AddChildWnd(HWND window) override { m_hChildWnd = window; }
   void RemoveChildWnd(HWND) override { m_hChildWnd = nullptr; }
-  bool IsLockOverlayVisible() const override { return false; }
-  bool CanQuitProcess() const override { return false; }
-  bool IsScanning() const override { return false; }
-  void SetScanning(bool) override {}
-  bool IsTrayShown() const override { return false; }
-  bool IsTrayProgress() const override { return false; }
-  CComPtr<IplexaTheme> GetCheckedStyle() const override { return nullptr; }
-  CComPtr<IplexaTheme> GetUncheckedStyle() const override { return nullptr; }
-  bool WarnIfServerScanning() override { return false; }
-  bool LockSharedFileMap() override { return false; }
-  void UnlockSharedFileMap() override {}
-  ScanningTaskShare* GetScanningInfo() override { return nullptr; }
 
   HWND m_hMainWnd = nullptr;
   HWND m_hChildWnd = nullptr;

@@ -35,18 +35,27 @@ HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars) {
   return FAILED(result) ? result : link->GetPath(out, outChars, nullptr, SLGP_RAWPATH);
 }
 
-CString BrowseForFile(const wchar_t* filter, HWND owner) {
-  constexpr int kCapacity = 4096;
-  return FillText(kCapacity, [&](wchar_t* out) {
+CString BrowseForFile(const FilePicker& picker, HWND owner) {
+  return FillText(picker.capacity, [&](wchar_t* out) {
     OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = owner;
-    request.lpstrFilter = filter;
+    request.lpstrFilter = picker.filter;
     request.lpstrFile = out;
-    request.nMaxFile = kCapacity;
-    request.Flags = OFN_EXPLORER | OFN_NODEREFERENCELINKS | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.nMaxFile = picker.capacity;
+    request.lpstrDefExt = picker.defaultExtension;
+    request.Flags = picker.flags;
     if (!GetOpenFileNameW(&request)) *out = L'\0';
   });
+}
+
+CString BrowseForFile(const wchar_t* filter, HWND owner) {
+  constexpr int kLongPathCapacity = 4096;
+  return BrowseForFile(
+      {.filter = filter,
+       .flags = OFN_EXPLORER | OFN_NODEREFERENCELINKS | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+       .capacity = kLongPathCapacity},
+      owner);
 }
 
 CString BrowseForFolder(const CString& title, HWND owner) {

@@ -17,8 +17,17 @@ CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BO
 // The shortcut's target as it is stored, without expanding variables in it.
 HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars);
 
-// Empty when the user cancels. `filter` is a list of names and patterns that ends with two zeros;
-// a shortcut is returned as it is, not as its target.
+// What a file picker is opened with.
+struct FilePicker {
+  const wchar_t* filter = nullptr;  // Names and patterns, ending with two zeros.
+  const wchar_t* defaultExtension = nullptr;
+  DWORD flags = 0;
+  int capacity = MAX_PATH;  // Characters of the chosen path, with its end.
+};
+
+// Empty when the user cancels.
+CString BrowseForFile(const FilePicker& picker, HWND owner);
+// A picker of long paths that returns a shortcut as it is, not as its target.
 CString BrowseForFile(const wchar_t* filter, HWND owner);
 CString BrowseForFolder(const CString& title, HWND owner);
 CString BrowseForFolderOwnedByMain(const CString& title);

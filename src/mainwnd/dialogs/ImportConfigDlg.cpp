@@ -1,10 +1,9 @@
 #include "mainwnd/dialogs/ImportConfigDlg.h"
 
-#include <commdlg.h>
-
 #include <ctime>
 
 #include "host/log/MyLog.h"
+#include "host/system/Shell.h"
 #include "mainwnd/dialogs/ConfigImport.h"
 #include "mainwnd/dialogs/OtpDlg.h"
 
@@ -103,17 +102,10 @@ LRESULT CImportConfigDlg::OnShowRequest(UINT, WPARAM, LPARAM, BOOL&) {
 LRESULT CImportConfigDlg::OnBrowse(WORD code, WORD, HWND, BOOL&) {
   if (code != BN_CLICKED) return 0;
 
-  wchar_t path[MAX_PATH] = {};
-  OPENFILENAMEW picker{};
-  picker.lStructSize = sizeof picker;
-  picker.hwndOwner = m_hWnd;
-  picker.lpstrFilter = L"Data Files(*.dat)\0*.dat\0All Files(*.*)\0*.*\0";
-  picker.lpstrFile = path;
-  picker.nMaxFile = MAX_PATH;
-  picker.lpstrDefExt = L"dat";
-  if (!GetOpenFileNameW(&picker)) return 0;
-
-  SetDlgItemTextW(m_hWnd, IDC_IMPORT_PATH, path);
+  constexpr FilePicker kConfigFiles = {.filter = L"Data Files(*.dat)\0*.dat\0All Files(*.*)\0*.*\0",
+                                       .defaultExtension = L"dat"};
+  const CString path = BrowseForFile(kConfigFiles, m_hWnd);
+  if (!path.IsEmpty()) SetDlgItemTextW(m_hWnd, IDC_IMPORT_PATH, path);
   return 0;
 }
 

@@ -22,15 +22,16 @@ void CPromptEdit::SetPromptText(const wchar_t* text) {
   GetWindowRect(m_hWnd, &area);
   OffsetRect(&area, -area.left, -area.top);
 
-  const HDC screen = GetDC(nullptr);
-  const UniqueMemoryDC memory(CreateCompatibleDC(screen));
-  UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(screen, area.right, area.bottom));
-  ReleaseDC(nullptr, screen);
+  const CClientDC screen(nullptr);
+  const UniqueMemoryDC memory(screen ? CreateCompatibleDC(screen.get()) : nullptr);
+  UniqueGdi<HBITMAP> bitmap(screen ? CreateCompatibleBitmap(screen.get(), area.right, area.bottom)
+                                   : nullptr);
   if (!memory || !bitmap) return;
 
-  const HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
-  PaintPrompt(memory.get(), area);
-  SelectObject(memory.get(), previous);
+  {
+    const CSelectedObject selected(memory.get(), bitmap.get());
+    PaintPrompt(memory.get(), area);
+  }
   m_brush.reset(CreatePatternBrush(bitmap.get()));
   m_bitmap = std::move(bitmap);
 }

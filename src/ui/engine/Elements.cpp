@@ -179,12 +179,10 @@ int MeasureTextWidth(IplexaElement* element, const CString& text) {
 
 SIZE MeasureText(HWND window, HFONT font, const CString& text) {
   SIZE size{};
-  const HDC dc = GetDC(window);
+  const CClientDC dc(window);
   if (!dc) return size;
 
-  const HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-  GetTextExtentPoint32W(dc, text, text.GetLength(), &size);
-  if (previous) SelectObject(dc, previous);
-  ReleaseDC(window, dc);
+  const CSelectedObject selected(dc.get(), font);
+  GetTextExtentPoint32W(dc.get(), text, text.GetLength(), &size);
   return size;
 }

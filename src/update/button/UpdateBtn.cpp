@@ -47,10 +47,11 @@ STDMETHODIMP CUpdateBtn::OnPaint(HDC dc, UINT_PTR) {
   constexpr BLENDFUNCTION kByOwnAlpha = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   const RECT rect = GetElementRect(QueryElement());
   const auto [width, height] = m_frameSize;
-  const HGDIOBJ previous = SelectObject(source.get(), m_hStrip.get());
-  AlphaBlend(dc, rect.left, rect.top, width, height, source.get(),
-             static_cast<int>(m_frame) * width, 0, width, height, kByOwnAlpha);
-  SelectObject(source.get(), previous);
+  {
+    const CSelectedObject selected(source.get(), m_hStrip.get());
+    AlphaBlend(dc, rect.left, rect.top, width, height, source.get(),
+               static_cast<int>(m_frame) * width, 0, width, height, kByOwnAlpha);
+  }
 
   m_frame = (m_frame + 1) % m_frameCount;
   m_bPaintedSinceTick = true;

@@ -29,9 +29,12 @@ constexpr int kButtonsForEverybody[] = {kShowId, kSearchId};
 constexpr int kButtonsWithRight[] = {kImportId,     kExportId, kAppendId, kApplyId,
                                      kExceptionsId, kTrustId,  kTraceId};
 
+// Called by the system; a list that cannot grow ends the enumeration.
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
-  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-  return TRUE;
+  return CatchAll(FALSE, [&] {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+  });
 }
 
 // The dialogs, pickers and boxes above a window, from the top down.

@@ -31,7 +31,7 @@ struct BackBuffer {
 
 // How much of a pixel is covered whose middle lies `depth` inside an edge.
 unsigned Coverage(double depth) {
-  return static_cast<unsigned>(std::clamp(depth + 0.5, 0.0, 1.0) * kOpaque + 0.5);
+  return static_cast<unsigned>(std::lround(std::clamp(depth + 0.5, 0.0, 1.0) * kOpaque));
 }
 
 Color Mix(Color from, Color to, unsigned amount) {
@@ -208,8 +208,10 @@ void Canvas::DrawPicture(const Picture& picture, const RECT& source, const RECT&
   ShadePixels(box, [&](LONG x, LONG y) {
     Color mean = kNoColor;
     for (int taken = 0; taken < grid * grid; ++taken) {
-      const double u = x - box.left + (taken % grid + 0.5) / grid - Width(box) / 2.0;
-      const double v = y - box.top + (taken / grid + 0.5) / grid - Height(box) / 2.0;
+      const int row = taken / grid;
+      const int column = taken % grid;
+      const double u = x - box.left + (column + 0.5) / grid - Width(box) / 2.0;
+      const double v = y - box.top + (row + 0.5) / grid - Height(box) / 2.0;
       const Color sample = Sample(
           picture, source, source.left + Width(source) / 2.0 + (u * cosine + v * sine) * stepX,
           source.top + Height(source) / 2.0 + (v * cosine - u * sine) * stepY);

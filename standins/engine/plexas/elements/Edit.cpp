@@ -144,15 +144,14 @@ void Edit::PaintHintOnControl() {
   const std::wstring line = font.Shorten(hint.View(), Width(m_controlRect));
   const COLORREF color = ToColorRef(GetLookOf(L"edit_hint").text);
   HideCaret(m_control);
-  const HDC dc = GetDC(m_control);
-  const HBRUSH background = OnControlColor(dc);
-  const RECT all = Moved(m_controlRect, -m_controlRect.left, -m_controlRect.top);
-  FillRect(dc, &all, background);
-  const HGDIOBJ previous = SelectObject(dc, font.Handle());
-  SetTextColor(dc, color);
-  TextOutW(dc, 0, 0, line.c_str(), static_cast<int>(line.size()));
-  SelectObject(dc, previous);
-  ReleaseDC(m_control, dc);
+  if (const CClientDC dc(m_control); dc) {
+    const HBRUSH background = OnControlColor(dc.get());
+    const RECT all = Moved(m_controlRect, -m_controlRect.left, -m_controlRect.top);
+    FillRect(dc.get(), &all, background);
+    const CSelectedObject selected(dc.get(), font.Handle());
+    SetTextColor(dc.get(), color);
+    TextOutW(dc.get(), 0, 0, line.c_str(), static_cast<int>(line.size()));
+  }
   ShowCaret(m_control);
 }
 
