@@ -181,6 +181,9 @@ struct Stock {
   size_t processHeapBytes;  // The system's, which holds what its libraries allocate for us.
   size_t workingSetBytes;   // Reported only: the system's share of it comes and goes.
   int pickerKeys;           // Reported only.
+  // Reported only: each file in the white list takes the data manager some memory of its own,
+  // and the monkey adds files.
+  size_t whiteListedFiles;
 };
 
 // The system's open-file picker, given no folder to start in, looks up the last one and leaves
@@ -202,16 +205,17 @@ Stock TakeStock() {
           CountHeapBytes(),
           CountSystemHeapBytes(),
           memory.WorkingSetSize,
-          pickerKeys};
+          pickerKeys,
+          ReadLibrary().size()};
 }
 
 std::string Describe(const Stock& stock) {
-  char text[192];
+  char text[224];
   snprintf(text, sizeof text,
            "%5d handles, %5d GDI objects, %7zu KB heap, %7zu KB system heap, %7zu KB working set, "
-           "%4d picker keys",
+           "%4d picker keys, %5zu white-listed files",
            stock.handles, stock.gdiObjects, stock.heapBytes / 1024, stock.processHeapBytes / 1024,
-           stock.workingSetBytes / 1024, stock.pickerKeys);
+           stock.workingSetBytes / 1024, stock.pickerKeys, stock.whiteListedFiles);
   return text;
 }
 
@@ -572,7 +576,8 @@ class Levels {
                            std::min(least->heapBytes, now.heapBytes),
                            std::min(least->processHeapBytes, now.processHeapBytes),
                            std::min(least->workingSetBytes, now.workingSetBytes),
-                           std::min(least->pickerKeys, now.pickerKeys)};
+                           std::min(least->pickerKeys, now.pickerKeys),
+                           std::min(least->whiteListedFiles, now.whiteListedFiles)};
   }
 
   bool IsComplete() const {
@@ -612,7 +617,6 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   Levels levels;
   const DWORD start = GetTickCount();
   const Stock first = TakeStock();
-  const size_t whiteListAtStart = ReadLibrary().size();
   Stock latest = first;
   Holdings handlesAfterWarmUp;
   for (int step = 0; step < steps; ++step) {
@@ -642,8 +646,6 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   if (levels.IsComplete())
     report += "heap blocks held at the last stretch's lowest and not at the first's: " +
               levels.DescribeHeapGrowth() + "\n";
-  report += "white-listed files: " + std::to_string(whiteListAtStart) + " at the start, " +
-            std::to_string(ReadLibrary().size()) + " at the end\n";
   report += std::to_string(monkey.signIns) + " sign-ins, " + std::to_string(monkey.idleLocks) +
             " idle locks out of " + std::to_string(monkey.idleLockTries) + " tries\n";
   for (const auto& [title, uses] : monkey.windowsUsed)
