@@ -47,6 +47,7 @@ class CMainDlg final : public CPlexaEventSink,
 
   BEGIN_MSG_MAP(CMainDlg)
     MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
+    MESSAGE_HANDLER(WM_SIZE, OnSize)
     MESSAGE_HANDLER(WM_CREATE, OnCreate)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     MESSAGE_HANDLER(WM_CLOSE, OnClose)
@@ -194,6 +195,7 @@ class CMainDlg final : public CPlexaEventSink,
 
   // MainDlgTray.cpp
   LRESULT OnSysCommand(UINT, WPARAM command, LPARAM lParam, BOOL&);
+  LRESULT OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled);
   LRESULT OnScanProgress(UINT, WPARAM percent, LPARAM fileCount, BOOL&);
   LRESULT OnScanEnded(UINT, WPARAM outcome, LPARAM, BOOL&);
   void OnLButtonDown() override;

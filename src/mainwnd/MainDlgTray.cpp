@@ -29,6 +29,15 @@ LRESULT CMainDlg::OnSysCommand(UINT, WPARAM command, LPARAM lParam, BOOL&) {
   return 0;
 }
 
+// Only the system's own restore brings back the windows that minimising hid. Restored from the
+// notification area or by another program, the window would stay locked without its sign-in
+// dialog, and nobody could sign in again.
+LRESULT CMainDlg::OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) ShowOwnedPopups(m_hWnd, TRUE);
+  return 0;
+}
+
 void CMainDlg::EnterTray() {
   m_scanPercent = m_pLocalDataMgr->GetScanProgress(&m_scanFileCount, nullptr, nullptr);
   ShowWindow(m_hWnd, SW_HIDE);

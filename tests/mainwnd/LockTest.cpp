@@ -2,6 +2,8 @@
 #include "host/HostSettingHolder.h"
 #include "host/SignInState.h"
 #include "host/log/Records.h"
+#include "host/system/Process.h"
+#include "mainwnd/FCTrayIcon.h"
 #include "sdk/FamilyLibraries.h"
 #include "standins/hostsetting/SettingsStore.h"
 #include "tests/support/Journey.h"
@@ -208,6 +210,35 @@ TEST_F(Lock, ComesBackWithItsDialogWhenAnExitIsRefused) {
   EXPECT_TRUE(IsWindow(*m_main));
   EXPECT_TRUE(IsLocked());
   EXPECT_TRUE(FindLoginDialog());
+  manager->Stop();
+}
+
+// Minimised, the window takes its sign-in dialog along. Restored from the notification area or
+// by another program, it must bring it back, or nobody could sign in again.
+TEST_F(Lock, BringsItsDialogBackWhenTheWindowIsRestored) {
+  Open();
+  LetIdleTimePass();
+  const HWND dialog = FindLoginDialog();
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  SendMessageW(*m_main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_FALSE(IsWindowVisible(dialog));
+  ShowWindow(*m_main, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+
+  // During a scan the window goes to the notification area instead.
+  QuietScanHandler handler;
+  const CString folder = WorkPath(L"endless");
+  WriteEndlessFile(folder + L"\\big.exe");
+  const wchar_t* roots[] = {folder.GetString()};
+  ILocalDataMgr* manager = m_main->GetLocalDataMgr();
+  ASSERT_EQ(manager->StartScan(&handler, roots, 1, 0, 0), kTaskAccepted);
+  SendMessageW(*m_main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_FALSE(IsWindowVisible(*m_main));
+  const HWND icon = FindWindowOfProcess(L"uis_tray_icon_notify", GetCurrentProcessId());
+  ASSERT_TRUE(icon);
+  SendMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(*m_main));
+  EXPECT_TRUE(IsWindowVisible(dialog));
   manager->Stop();
 }
 

@@ -21,8 +21,9 @@ int CountGdiObjects() {
   return count;
 }
 
-size_t CountHeapBytes() {
-  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+namespace {
+
+size_t CountBusyBytes(HANDLE heap) {
   size_t bytes = 0;
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);) {
@@ -30,4 +31,14 @@ size_t CountHeapBytes() {
   }
   HeapUnlock(heap);
   return bytes;
+}
+
+}  // namespace
+
+size_t CountHeapBytes() {
+  return CountBusyBytes(reinterpret_cast<HANDLE>(_get_heap_handle()));
+}
+
+size_t CountSystemHeapBytes() {
+  return CountBusyBytes(GetProcessHeap());
 }

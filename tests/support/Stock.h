@@ -8,3 +8,6 @@ int CountGdiObjects();
 
 // Bytes in use on the C runtime's heap, which all our libraries share.
 size_t CountHeapBytes();
+
+// On the process's own heap, where the system's libraries keep what they allocate for us.
+size_t CountSystemHeapBytes();

@@ -1,0 +1,78 @@
+#include "tests/soak/Holdings.h"
+
+#include <windows.h>
+
+#include <malloc.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <ranges>
+#include <vector>
+
+#include "platform/window/Handles.h"
+#include "platform/window/String.h"
+
+namespace {
+
+using QueryObject = NTSTATUS NTAPI(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+
+// As a UNICODE_STRING at the start of the buffer, in UTF-8; empty when it cannot be read.
+std::string QueryText(QueryObject* query, HANDLE handle, OBJECT_INFORMATION_CLASS what) {
+  alignas(8) char buffer[2048];
+  if (query(handle, what, buffer, sizeof buffer, nullptr) < 0) return {};
+  const auto& text = *reinterpret_cast<const UNICODE_STRING*>(buffer);
+  if (!text.Buffer) return {};
+  return ToUtf8(CString(text.Buffer, text.Length / sizeof(wchar_t))).c_str();
+}
+
+}  // namespace
+
+Holdings CountHandlesByKind() {
+  const auto query = GetExport<QueryObject>(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject");
+  Holdings kinds;
+  if (!query) return kinds;
+  DWORD flags = 0;
+  for (UINT_PTR value = 4; value < 0x2000; value += 4) {
+    const auto handle = reinterpret_cast<HANDLE>(value);
+    if (!GetHandleInformation(handle, &flags)) continue;
+    std::string kind = QueryText(query, handle, ObjectTypeInformation);
+    // A file's name can be slow to get, and says little.
+    if (kind != "File") {
+      const std::string name = QueryText(query, handle, ObjectNameInformation);
+      if (!name.empty()) kind += " " + name;
+    }
+    ++kinds[kind.empty() ? "?" : kind];
+  }
+  return kinds;
+}
+
+Holdings CountHeapBlocksBySize() {
+  constexpr size_t kMostBlocks = 1 << 20;
+  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+  // Room first: nothing may be allocated on the heap while it is walked.
+  std::vector<size_t> sizes;
+  sizes.reserve(kMostBlocks);
+  HeapLock(heap);
+  for (PROCESS_HEAP_ENTRY entry{}; sizes.size() < kMostBlocks && HeapWalk(heap, &entry);) {
+    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) sizes.push_back(entry.cbData);
+  }
+  HeapUnlock(heap);
+  Holdings blocks;
+  for (const size_t size : sizes)
+    ++blocks[std::to_string(size) + " bytes"];
+  return blocks;
+}
+
+std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most) {
+  std::vector<std::pair<int, std::string>> grown;
+  for (const auto& [kind, count] : after) {
+    const auto found = before.find(kind);
+    const int more = count - (found == before.end() ? 0 : found->second);
+    if (more > 0) grown.emplace_back(more, kind);
+  }
+  std::ranges::sort(grown, std::greater());
+  std::string text;
+  for (const auto& [more, kind] : grown | std::views::take(most))
+    text += (text.empty() ? "" : ", ") + kind + " +" + std::to_string(more);
+  return text.empty() ? "nothing" : text;
+}
