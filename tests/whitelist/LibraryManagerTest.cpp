@@ -185,15 +185,7 @@ TEST_F(LibraryManager, AnApplyRightAfterAClickOnABoxTakesThatBoxIntoAccount) {
   ShowLibrary(10);
   std::set<CString> kept = ReadLibrary();
   kept.erase(manager.GetRows()[0].GetPath());
-  const std::vector<POINT> clicks = {manager[kRowBox].Center(), manager[kApplyButton].Center()};
-  // Both clicks wait while the UI thread is busy with a long call, after which the dispatcher lets
-  // input go before the calls that are queued meanwhile.
-  const Lifetime here;
-  QueueToUiThread(here.GetToken(), [&] {
-    QueueClicks(manager, clicks);
-    Sleep(100);
-  });
-  Settle();
+  ClickWhileBusy(manager, {kRowBox, kApplyButton});
   EXPECT_EQ(boxes->Take(), (Texts{kApplyQuestion, L"应用成功！"}));
   EXPECT_EQ(ReadLibrary(), kept);
 }
