@@ -109,9 +109,10 @@ ChildProcess::ChildProcess(const CString& program, const CString& arguments) {
   startup.hStdOutput = startup.hStdError = output.get();
   std::wstring line(FormatText(L"\"%s\" %s", program, arguments).TrimRight());
   PROCESS_INFORMATION started{};
-  EXPECT_TRUE(CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                             nullptr, nullptr, &startup, &started))
-      << program;
+  const BOOL created = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE,
+                                      DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
+  const DWORD error = created ? ERROR_SUCCESS : GetLastError();
+  EXPECT_TRUE(created) << program << " did not start, error " << error;
   const UniqueHandle thread(started.hThread);
   m_hProcess.reset(started.hProcess);
   m_id = started.dwProcessId;
