@@ -28,6 +28,9 @@ constexpr int kTour[] = {kAlarmTab,    kDetails,     kBack,   kLogTab,      kCon
                          kLibraryTile, kShowLibrary, kSearch, kBack,        kTrustList,
                          kTypePath,    kBack,        kBack,   kTrace,       kTypeHash,
                          kBack,        kBack,        kBack,   kUpdateButton};
+// The clicks that open a window.
+constexpr int kOpeners[] = {kDetails,  kLibraryTile, kSearch,  kTrustList,
+                            kTypePath, kTrace,       kTypeHash};
 
 struct Damage {
   CString file;
@@ -85,6 +88,24 @@ bool Responds(HWND window) {
          !IsWindow(window);
 }
 
+// A dialog ignores its buttons, or refuses them with a message, until its page has come, and an
+// empty page cannot be seen to come. So the click is repeated until a window opens over `front`.
+void ClickToOpen(const Marvolt& marvolt, HWND front, int id, DWORD patienceMs) {
+  const DWORD againAfterMs = std::min<DWORD>(5000, patienceMs);
+  (void)WaitUntil(
+      [&] {
+        ClickAt(front, GetElement(front, id).Center());
+        return WaitUntil(
+            [&] {
+              if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
+              const HWND now = FindFrontWindow(marvolt.GetId());
+              return now && now != front && now != FindMessageBox();
+            },
+            againAfterMs);
+      },
+      patienceMs);
+}
+
 // Returns how many clicks found their element. What a damage took away is waited for that long.
 int TakeTour(const Marvolt& marvolt, HWND main, DWORD patienceMs) {
   int clicks = 0;
@@ -108,6 +129,10 @@ int TakeTour(const Marvolt& marvolt, HWND main, DWORD patienceMs) {
         return WaitUntil([&] { return !IsWindowVisible(front); }, 500);
       }));
       clickedIn = nullptr;
+    } else if (ready && std::ranges::count(kOpeners, id)) {
+      ClickToOpen(marvolt, front, id, patienceMs);
+      clickedIn = front;
+      ++clicks;
     } else if (ready) {
       ClickAt(front, GetElement(front, id).Center());
       clickedIn = front;

@@ -54,7 +54,11 @@ TEST(StandAloneDialogs, TheCopiedCodeIsTheOneShownAndASecondRequestRefreshesIt) 
   const HWND dialog = marvolt.WaitForWindow(Title(L"动态密码"));
   const CString code = SettingsStore().GetCode().value().text;
   EXPECT_TRUE(WaitUntil([&] { return GetElement(dialog, kCodeText).text == code; }));
+  // The clipboard is not opened here before the program has emptied it: while it is open here,
+  // the program cannot copy.
+  const DWORD before = GetClipboardSequenceNumber();
   ClickElement(dialog, kCopyButton);
+  EXPECT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != before; }));
   EXPECT_TRUE(WaitUntil([&] { return ReadClipboard() == code; }));
 
   SettingsStore().UseCode(code);

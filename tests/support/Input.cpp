@@ -139,6 +139,17 @@ void ClickAt(HWND window, POINT point) {
   Send({MouseEventAt(MOUSEEVENTF_LEFTDOWN, screen), MouseEventAt(MOUSEEVENTF_LEFTUP, screen)});
 }
 
+void QueueClicks(HWND window, const std::vector<POINT>& points) {
+  std::vector<INPUT> events;
+  for (const POINT point : points) {
+    const POINT screen = ToScreen(window, point);
+    events.push_back(MouseEventAt(MOUSEEVENTF_LEFTDOWN, screen));
+    events.push_back(MouseEventAt(MOUSEEVENTF_LEFTUP, screen));
+  }
+  EXPECT_EQ(SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)),
+            events.size());
+}
+
 void Drag(HWND window, POINT from, POINT to) {
   const POINT end = ToScreen(window, to);
   MovePointer(window, from);

@@ -15,6 +15,9 @@
 // Points are in the window's client pixels.
 void MovePointer(HWND window, POINT point);
 void ClickAt(HWND window, POINT point);
+// Clicks at each point in turn, and returns before any window has had the input: as a quick user
+// does it while the program is busy.
+void QueueClicks(HWND window, const std::vector<POINT>& points);
 void Drag(HWND window, POINT from, POINT to);
 // Negative notches scroll towards the end.
 void TurnWheel(HWND window, POINT point, int notches);

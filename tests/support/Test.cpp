@@ -112,7 +112,7 @@ ChildProcess::ChildProcess(const CString& program, const CString& arguments) {
   const BOOL created = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE,
                                       DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
   const DWORD error = created ? ERROR_SUCCESS : GetLastError();
-  EXPECT_TRUE(created) << program << ", error " << error;
+  EXPECT_TRUE(created) << program << " did not start, error " << error;
   const UniqueHandle thread(started.hThread);
   m_hProcess.reset(started.hProcess);
   m_id = started.dwProcessId;

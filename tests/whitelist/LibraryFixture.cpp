@@ -106,6 +106,18 @@ void LibraryFixture::Click(const ListDialog& dialog, int id) {
   Settle();
 }
 
+void LibraryFixture::ClickWhileBusy(const ListDialog& dialog, std::initializer_list<int> ids) {
+  std::vector<POINT> clicks;
+  for (const int id : ids)
+    clicks.push_back(GetElement(dialog, id).Center());
+  const Lifetime here;
+  QueueToUiThread(here.GetToken(), [&] {
+    QueueClicks(dialog, clicks);
+    Sleep(100);
+  });
+  Settle();
+}
+
 CProgressControl* LibraryFixture::GetProgress(HWND dialog) {
   return static_cast<CLibraryDialog*>(DialogInsides::FromHandle(dialog))
              ->*&DialogInsides::m_pProgress;

@@ -117,6 +117,9 @@ class LibraryFixture : public testing::Test, QuietMainWindow {
   void Settle();
   // Clicks, and then settles.
   void Click(const ListDialog& dialog, int id);
+  // Clicks the elements in turn while the UI thread is busy with a long call, as a quick user
+  // does. After such a call the dispatcher lets waiting input go before what was queued meanwhile.
+  void ClickWhileBusy(const ListDialog& dialog, std::initializer_list<int> ids);
 
   static CProgressControl* GetProgress(HWND dialog);
   static bool IsProgressShown(HWND dialog);

@@ -181,6 +181,15 @@ TEST_F(LibraryManager, AnAnswerThatComesAfterTheLockDoesNotCount) {
   EXPECT_EQ(ReadLibrary().size(), 3u);
 }
 
+TEST_F(LibraryManager, AnApplyRightAfterAClickOnABoxTakesThatBoxIntoAccount) {
+  ShowLibrary(10);
+  std::set<CString> kept = ReadLibrary();
+  kept.erase(manager.GetRows()[0].GetPath());
+  ClickWhileBusy(manager, {kRowBox, kApplyButton});
+  EXPECT_EQ(boxes->Take(), (Texts{kApplyQuestion, L"应用成功！"}));
+  EXPECT_EQ(ReadLibrary(), kept);
+}
+
 TEST_F(LibraryManager, TheLockDoesNotWidenWhatAnApplyRemoves) {
   ShowLibrary(250);
   Search(L"000\\", {kFullPathBox});  // Every path has that, and no name.

@@ -122,6 +122,17 @@ TEST_F(SubLists, ThePathListsFooterFollowsAdditionsAndDeletions) {
   EXPECT_EQ(boxes->Take(), Texts(3, kDeleteQuestion));
 }
 
+TEST_F(SubLists, ADeletionRightAfterAClickOnABoxTakesThatBoxIntoAccount) {
+  for (const wchar_t* path : {L"D:\\a.exe", L"D:\\b.exe"})
+    dataMgr->AddTrustItem(path, FALSE);
+  const ListDialog trust = OpenDialog(kTrustButton, L"信任列表");
+  const CString kept = trust.GetRows().at(1).GetPath();
+  ClickWhileBusy(trust, {kRowBox, kDeleteButton});
+  EXPECT_EQ(boxes->Take(), Texts{kDeleteQuestion});
+  ASSERT_EQ(trust.GetNumbers(), L"1-1");
+  EXPECT_EQ(trust.GetRows()[0].GetPath(), kept);
+}
+
 TEST_F(SubLists, TheAppendListTakesProgramsAndAsksAboutExceptions) {
   const CString excepted = Script(L"excepted\\a.bat");
   dataMgr->AddScanException(WorkPath(L"excepted"), TRUE);
@@ -149,6 +160,16 @@ TEST_F(SubLists, TheAppendListTakesProgramsAndAsksAboutExceptions) {
   Click(append, kRowBox);
   SendMessageW(append, WM_CLOSE, 0, 0);
   EXPECT_EQ(TakeRecords(), Texts{L"成功 白名单追加列表 102个文件"});
+}
+
+TEST_F(SubLists, TheAppendListGivesOverABoxClickedRightBeforeItsClose) {
+  Script(L"two\\a.bat");
+  Script(L"two\\b.bat");
+  const ListDialog append = OpenDialog(kAppendButton, L"追加文件");
+  Pick(append, kAddFolderButton, WorkPath(L"two"));
+  boxes->Take();
+  ClickWhileBusy(append, {kRowBox, SC_CLOSE});
+  EXPECT_EQ(TakeRecords(), Texts{L"成功 白名单追加列表 1个文件"});
 }
 
 TEST_F(SubLists, AFolderScanRunsFromItsStartCallUntilItEndsIsStoppedOrRefused) {

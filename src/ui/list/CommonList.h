@@ -5,8 +5,10 @@
 // CreateFooter. It fills the list with DeleteAllRows(TRUE), AddRow for each row, and Refresh.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +94,9 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
   void SetCheckedCount(int count) { m_nCheckedCount = count; }
   int GetCheckAllState() const { return m_nCheckAllState; }
   bool IsBusy() const { return m_bBusy; }
+  // Tells the owner at once of the check changes that are still on their way to it. An owner
+  // calls it before it acts on what is checked: the user's next click may overtake them.
+  void DeliverCheckReports();
 
   std::vector<ListRow> m_rowStore;  // Every row added, also those beyond the page shown.
   HWND m_hOwnerWnd = nullptr;       // Gets UM_LIST_CHECK_CHANGED and UM_LIST_BEFORE_ACTION.
@@ -101,6 +106,10 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
  private:
   struct Row;
   struct Operation;
+  struct CheckReport {
+    int state;
+    std::optional<ListRow> cells;  // None for the check-all box.
+  };
 
   // CommonList.cpp
   void ShowRow(const ListRow& cells, BOOL checked, size_t storeIndex);
@@ -187,5 +196,6 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
   int m_bMarkRowsByPrefix = 0;
   BOOL m_bOperationsEnabled = TRUE;
   IListSelectItemCallback* m_pSelectCallback = nullptr;
+  std::deque<CheckReport> m_checkReports;  // Oldest first.
   Lifetime m_lifetime;
 };

@@ -61,14 +61,23 @@ void CCommonList::OnCheckAllClick() {
 
 void CCommonList::ReportCheckChanged(int state, const ListRow* cells) {
   if (m_hOwnerWnd) {
-    // A posted message could not keep the texts alive for its receiver; a queued call can.
-    QueueToUiThread(m_lifetime.GetToken(), [owner = m_hOwnerWnd, state,
-                                            copy = cells ? std::optional(*cells) : std::nullopt] {
-      SendMessageW(owner, UM_LIST_CHECK_CHANGED, state,
-                   copy ? reinterpret_cast<LPARAM>(&*copy) : 0);
-    });
+    // The owner hears of it once the click's handler is done, with a copy of the texts, which a
+    // posted message could not keep alive.
+    m_checkReports.push_back({state, cells ? std::optional(*cells) : std::nullopt});
+    QueueToUiThread(m_lifetime.GetToken(), [this] { DeliverCheckReports(); });
   }
   if (m_pSelectCallback) m_pSelectCallback->OnListSelectItem();
+}
+
+void CCommonList::DeliverCheckReports() {
+  // The owner may remove the list, or come back in here from a modal loop.
+  const Lifetime::Token list = m_lifetime.GetToken();
+  while (list.IsAlive() && m_hOwnerWnd && !m_checkReports.empty()) {
+    const CheckReport report = std::move(m_checkReports.front());
+    m_checkReports.pop_front();
+    SendMessageW(m_hOwnerWnd, UM_LIST_CHECK_CHANGED, report.state,
+                 report.cells ? reinterpret_cast<LPARAM>(&*report.cells) : 0);
+  }
 }
 
 void CCommonList::OnSortClick(IplexaElement* sender) {

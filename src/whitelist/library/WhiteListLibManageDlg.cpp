@@ -125,6 +125,8 @@ bool CWhiteListLibManageDlg::IsLibraryBusy() {
 }
 
 UINT CWhiteListLibManageDlg::OnElementClick(int id, IDispatch*) {
+  // Every button acts on the boxes as the user has left them.
+  if (m_pList) m_pList->DeliverCheckReports();
   if (id == kTraceId && !m_pTraceDlg) {
     Tell(L"LocalDataMgr.dll版本太低，无法使用此功能", kCaptionError, MB_ICONERROR);
     return 0;

@@ -64,7 +64,8 @@ void COpDirectoryFileDlg::OnOpened() {
 }
 
 UINT COpDirectoryFileDlg::OnElementClick(int id, IDispatch*) {
-  // A list that is being filled is busy.
+  // Every button acts on the boxes as the user has left them. A list that is being filled is busy.
+  m_pList->DeliverCheckReports();
   if (m_pList->IsBusy()) return 0;
   switch (id) {
     case kAddFileId:
@@ -119,6 +120,8 @@ LRESULT COpDirectoryFileDlg::OnShowRequest(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 void COpDirectoryFileDlg::OnCloseRequest(LPARAM reason) {
+  // What the owner takes over when the dialog ends has every box the user clicked.
+  if (m_pList) m_pList->DeliverCheckReports();
   if (reason == CLOSE_FOR_LOCK || !m_pList || CanClose()) Close();
 }
 
