@@ -148,8 +148,34 @@ open_home() {
   export WINEPREFIX=$home/$MARVOLT_ARCH
   mkdir -p "$home"
   create_prefix
-  [[ ${DISPLAY-} ]] || share_virtual_display
+  if [[ ${DISPLAY-} ]]; then
+    match_window_manager
+  else
+    share_virtual_display
+    set_managed N
+  fi
   install_stage
+}
+
+# Wine has a window manager place the windows where one runs; where none does, Wine still waits up
+# to two seconds for it to confirm each window that is hidden, holding the program meanwhile: a
+# dialog then lingers after its close button, and the clicks of that time are lost.
+match_window_manager() {
+  need_packages x11-utils
+  if [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; then
+    set_managed Y
+  else
+    set_managed N
+  fi
+}
+
+# set_managed Y|N: whether a window manager places the windows of $WINEPREFIX.
+set_managed() {
+  local record=$WINEPREFIX/.managed
+  [[ $(cat "$record" 2>/dev/null) == "$1" ]] && return
+  quietly "telling Wine about the window manager" \
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f
+  echo "$1" >"$record"
 }
 
 # All programs of one prefix share one virtual screen, which ends after the last of them.
