@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "host/Paths.h"
 #include "host/system/Process.h"
 #include "platform/window/ComPtr.h"
 #include "platform/window/File.h"
@@ -35,6 +36,12 @@ HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars) {
   return FAILED(result) ? result : link->GetPath(out, outChars, nullptr, SLGP_RAWPATH);
 }
 
+BOOL PickFileToOpen(OPENFILENAMEW* request) {
+  static const HMODULE library = LoadLibraryW(GetSystemSubPath(L"comdlg32.dll"));
+  auto* const pick = GetExport<BOOL WINAPI(OPENFILENAMEW*)>(library, "GetOpenFileNameW");
+  return pick && pick(request);
+}
+
 CString BrowseForFile(const wchar_t* filter, HWND owner) {
   constexpr int kCapacity = 4096;
   return FillText(kCapacity, [&](wchar_t* out) {
@@ -45,7 +52,7 @@ CString BrowseForFile(const wchar_t* filter, HWND owner) {
     request.lpstrFile = out;
     request.nMaxFile = kCapacity;
     request.Flags = OFN_EXPLORER | OFN_NODEREFERENCELINKS | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    if (!GetOpenFileNameW(&request)) *out = L'\0';
+    if (!PickFileToOpen(&request)) *out = L'\0';
   });
 }
 

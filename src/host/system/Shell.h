@@ -17,6 +17,13 @@ CString MakeExplorerCommandLine(const CString& explorer, const CString& path, BO
 // The shortcut's target as it is stored, without expanding variables in it.
 HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars);
 
+struct tagOFNW;
+
+// The system's file picker, as GetOpenFileNameW. Its library pulls in the printing ones, whose
+// start-up is slow, so it is loaded from the system folder when a picker first opens. FALSE also
+// when the library cannot be loaded.
+BOOL PickFileToOpen(tagOFNW* request);
+
 // Empty when the user cancels. `filter` is a list of names and patterns that ends with two zeros;
 // a shortcut is returned as it is, not as its target.
 CString BrowseForFile(const wchar_t* filter, HWND owner);

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/log/MyLog.h"
+#include "host/system/Shell.h"
 #include "mainwnd/dialogs/ConfigImport.h"
 #include "mainwnd/dialogs/OtpDlg.h"
 
@@ -111,7 +112,7 @@ LRESULT CImportConfigDlg::OnBrowse(WORD code, WORD, HWND, BOOL&) {
   picker.lpstrFile = path;
   picker.nMaxFile = MAX_PATH;
   picker.lpstrDefExt = L"dat";
-  if (!GetOpenFileNameW(&picker)) return 0;
+  if (!PickFileToOpen(&picker)) return 0;
 
   SetDlgItemTextW(m_hWnd, IDC_IMPORT_PATH, path);
   return 0;
