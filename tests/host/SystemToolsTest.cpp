@@ -1,7 +1,10 @@
 #include "host/system/SystemTools.h"
 
+#include <dlgs.h>
 #include <psapi.h>
 #include <shlobj.h>
+
+#include <thread>
 
 #include "host/family/Product.h"
 #include "host/system/Process.h"
@@ -151,6 +154,36 @@ TEST(Shell, TheDesktopsViewLeadsToTheShellsAutomation) {
   CComPtr<IShellDispatch2> shell;
   EXPECT_HRESULT_SUCCEEDED(GetDesktopAutomationObject(view, IID_IShellDispatch2, shell.PutVoid()));
   EXPECT_TRUE(shell);
+}
+
+BOOL CALLBACK NoteDialog(HWND window, LPARAM out) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, std::size(name));
+  if (IsWindowVisible(window) && lstrcmpW(name, L"#32770") == 0)
+    *reinterpret_cast<HWND*>(out) = window;
+  return TRUE;
+}
+
+// The system's file picker, once it is open on the test's thread.
+HWND FindFilePicker(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(thread, NoteDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Its library is loaded only when it first opens; what opens is the system's own picker.
+TEST(Shell, TheFilePickerGivesTheFileChosenInIt) {
+  const CString chosen = WorkPath(L"选中的 file.dat");
+  WriteTestFile(chosen, "");
+  std::thread user([&, thread = GetCurrentThreadId()] {
+    HWND picker = nullptr;
+    if (!WaitUntil([&] { return (picker = FindFilePicker(thread)) != nullptr; })) return;
+    for (const int name : {cmb13, edt1})
+      SetDlgItemTextW(picker, name, chosen);
+    PostMessageW(picker, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(BrowseForFile(L"数据\0*.dat\0", nullptr).CompareNoCase(chosen), 0);
+  user.join();
 }
 
 TEST(Accounts, TheTokenNamesItsUserWithoutTheDomain) {

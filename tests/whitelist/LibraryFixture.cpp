@@ -17,6 +17,13 @@ BOOL WINAPI PickTheFile(OPENFILENAMEW* request) {
          nullptr;
 }
 
+// The file picker is looked up when it first opens, so it is faked where it is looked up.
+FARPROC WINAPI OfferThePicker(HMODULE module, const char* name) {
+  if (HIWORD(reinterpret_cast<UINT_PTR>(name)) && std::string_view(name) == "GetOpenFileNameW")
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&PickTheFile));
+  return ScopedImport<decltype(GetProcAddress)>::real(module, name);
+}
+
 LPITEMIDLIST WINAPI PickTheFolder(BROWSEINFOW*) {
   return ILCreateFromPathW(g_pickedPath);
 }
@@ -83,7 +90,7 @@ ListDialog LibraryFixture::OpenDialog(int button, const wchar_t* title) {
 
 void LibraryFixture::Pick(const ListDialog& dialog, int button, const CString& path) {
   g_pickedPath = path;
-  const ScopedImport file(&GetOpenFileNameW, &PickTheFile);
+  const ScopedImport file(&GetProcAddress, &OfferThePicker);
   const ScopedImport folder(&SHBrowseForFolderW, &PickTheFolder);
   Click(dialog, button);
 }

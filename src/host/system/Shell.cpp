@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include "host/Paths.h"
 #include "host/system/Process.h"
 #include "platform/window/ComPtr.h"
 #include "platform/window/File.h"
@@ -35,6 +36,19 @@ HRESULT ResolveShortcut(const wchar_t* linkPath, wchar_t* out, int outChars) {
   return FAILED(result) ? result : link->GetPath(out, outChars, nullptr, SLGP_RAWPATH);
 }
 
+namespace {
+
+// The system's file picker, as GetOpenFileNameW. Its library pulls in the printing ones, whose
+// start-up is slow, so it is loaded from the system folder when a picker first opens. FALSE also
+// when the library cannot be loaded.
+BOOL PickFileToOpen(OPENFILENAMEW* request) {
+  static const HMODULE library = LoadLibraryW(GetSystemSubPath(L"comdlg32.dll"));
+  auto* const pick = GetExport<BOOL WINAPI(OPENFILENAMEW*)>(library, "GetOpenFileNameW");
+  return pick && pick(request);
+}
+
+}  // namespace
+
 CString BrowseForFile(const FilePicker& picker, HWND owner) {
   return FillText(picker.capacity, [&](wchar_t* out) {
     OPENFILENAMEW request{};
@@ -45,7 +59,7 @@ CString BrowseForFile(const FilePicker& picker, HWND owner) {
     request.nMaxFile = picker.capacity;
     request.lpstrDefExt = picker.defaultExtension;
     request.Flags = picker.flags;
-    if (!GetOpenFileNameW(&request)) *out = L'\0';
+    if (!PickFileToOpen(&request)) *out = L'\0';
   });
 }
 
