@@ -6,6 +6,8 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <ranges>
 #include <vector>
 
@@ -23,6 +25,27 @@ std::string QueryText(QueryObject* query, HANDLE handle, OBJECT_INFORMATION_CLAS
   const auto& text = *reinterpret_cast<const UNICODE_STRING*>(buffer);
   if (!text.Buffer) return {};
   return ToUtf8(CString(text.Buffer, text.Length / sizeof(wchar_t))).c_str();
+}
+
+// Never destroyed: a census may be kept until the process ends.
+HANDLE GetOffHeap() {
+  static const HANDLE heap = HeapCreate(0, 0, 0);
+  return heap;
+}
+
+template <class Census>
+std::string DescribeGrowthOf(const Census& before, const Census& after, size_t most, auto name) {
+  std::vector<std::pair<int, std::string>> grown;
+  for (const auto& [kind, count] : after) {
+    const auto found = before.find(kind);
+    const int more = count - (found == before.end() ? 0 : found->second);
+    if (more > 0) grown.emplace_back(more, name(kind));
+  }
+  std::ranges::sort(grown, std::greater());
+  std::string text;
+  for (const auto& [more, kind] : grown | std::views::take(most))
+    text += (text.empty() ? "" : ", ") + kind + " +" + std::to_string(more);
+  return text.empty() ? "nothing" : text;
 }
 
 }  // namespace
@@ -46,33 +69,38 @@ Holdings CountHandlesByKind() {
   return kinds;
 }
 
-Holdings CountHeapBlocksBySize() {
+void* AllocateOffHeap(size_t bytes) {
+  void* const block = GetOffHeap() ? HeapAlloc(GetOffHeap(), 0, bytes) : nullptr;
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void FreeOffHeap(void* block) {
+  HeapFree(GetOffHeap(), 0, block);
+}
+
+BlockCensus CountHeapBlocksBySize() {
   constexpr size_t kMostBlocks = 1 << 20;
   const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
   // Room first: nothing may be allocated on the heap while it is walked.
-  std::vector<size_t> sizes;
+  std::vector<size_t, OffHeapAllocator<size_t>> sizes;
   sizes.reserve(kMostBlocks);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; sizes.size() < kMostBlocks && HeapWalk(heap, &entry);) {
     if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) sizes.push_back(entry.cbData);
   }
   HeapUnlock(heap);
-  Holdings blocks;
+  BlockCensus blocks;
   for (const size_t size : sizes)
-    ++blocks[std::to_string(size) + " bytes"];
+    ++blocks[size];
   return blocks;
 }
 
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most) {
-  std::vector<std::pair<int, std::string>> grown;
-  for (const auto& [kind, count] : after) {
-    const auto found = before.find(kind);
-    const int more = count - (found == before.end() ? 0 : found->second);
-    if (more > 0) grown.emplace_back(more, kind);
-  }
-  std::ranges::sort(grown, std::greater());
-  std::string text;
-  for (const auto& [more, kind] : grown | std::views::take(most))
-    text += (text.empty() ? "" : ", ") + kind + " +" + std::to_string(more);
-  return text.empty() ? "nothing" : text;
+  return DescribeGrowthOf(before, after, most, std::identity());
+}
+
+std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most) {
+  return DescribeGrowthOf(before, after, most,
+                          [](size_t size) { return std::to_string(size) + " bytes"; });
 }

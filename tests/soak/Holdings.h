@@ -1,6 +1,7 @@
 // What the process holds, sorted into kinds: what a leak is made of.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -9,9 +10,30 @@ using Holdings = std::map<std::string, int>;
 // Handles by kind and, for named objects, by name.
 Holdings CountHandlesByKind();
 
-// The C runtime heap's blocks in use, by size.
-Holdings CountHeapBlocksBySize();
+// Memory on a heap of its own, never the C runtime's: a census of that heap, kept to compare
+// with a later one, would otherwise be counted as what the heap holds, and grow with it.
+void* AllocateOffHeap(size_t bytes);
+void FreeOffHeap(void* block);
 
-// "Event +3, Key \REGISTRY\... +1": the kinds that the second holds more of than the first, those
-// that grew most first, and at most that many of them.
+template <class T>
+struct OffHeapAllocator {
+  using value_type = T;
+  OffHeapAllocator() = default;
+  template <class U>
+  OffHeapAllocator(const OffHeapAllocator<U>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(AllocateOffHeap(count * sizeof(T))); }
+  void deallocate(T* block, size_t) { FreeOffHeap(block); }
+  bool operator==(const OffHeapAllocator&) const = default;
+};
+
+// Block size to the blocks of that size.
+using BlockCensus =
+    std::map<size_t, int, std::less<>, OffHeapAllocator<std::pair<const size_t, int>>>;
+
+// The C runtime heap's blocks in use, by size.
+BlockCensus CountHeapBlocksBySize();
+
+// "Event +3, Key \REGISTRY\... +1" or "72 bytes +2": the kinds that the second holds more of than
+// the first, those that grew most first, and at most that many of them.
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most = 12);
+std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most = 12);

@@ -592,7 +592,7 @@ class Levels {
 
  private:
   std::array<std::optional<Stock>, kStretches> m_least;
-  std::array<Holdings, kStretches> m_blocksAtLeast;
+  std::array<BlockCensus, kStretches> m_blocksAtLeast;
 };
 
 // Levelling off: the last stretch adds at most half of what the one before it did, and a little.
