@@ -2,39 +2,35 @@
 // a scan, an import, an apply and a burst of operation records. Afterwards every database is
 // whole, and holds what was there before the work or what the work made of it, never a part.
 //
-// The scan is the installed program's, as a hidden console task. The import and the apply are the
-// data manager's, called as the library manager calls it, and the records go through the
-// program's own record writer: both in a process of this test's, which does nothing else.
+// The scan, the import and the apply are the installed program's own: a hidden console task, and
+// its library manager driven as a person would. The records go through the program's record
+// writer in a process of this test's, which does nothing else.
 //
 // The moments come from a seed, printed, which MARVOLT_SEED sets again.
 #include <random>
 
 #include "host/log/Records.h"
 #include "standins/localdata/Csv.h"
-#include "standins/localdata/DataManager.h"
 #include "standins/localdata/Store.h"
-#include "standins/localdata/Waiting.h"
 #include "tests/journeys/StorageWrites.h"
+#include "tests/support/Journey.h"
 #include "tests/support/Libraries.h"
+#include "tests/support/ListDialog.h"
 
 namespace {
 
-constexpr int kKillsPerWork = 12;
-constexpr int kLibraryFiles = 3000;
+constexpr int kLibraryFiles = 5000;
+constexpr int kImportedFiles = 3000;
 constexpr int kRecordsPushed = 400;
 constexpr wchar_t kRecordAction[] = L"测试";
+constexpr wchar_t kManagerTitle[] = L"白名单库管理";
 
-// Set in the process that does the work, which opens the event and signals it when it begins.
+// Set in the process that pushes records, which opens the event and signals it when it begins.
 constexpr wchar_t kWorkerVariable[] = L"MARVOLT_KILLED_WORKER";
 constexpr wchar_t kBegunEvent[] = L"Local\\MarvoltKilledWorkBegun";
 
 bool IsWorker() {
   return GetEnvironmentVariableW(kWorkerVariable, nullptr, 0) > 0;
-}
-
-void SignalBegun() {
-  const UniqueHandle begun(OpenEventW(EVENT_MODIFY_STATE, FALSE, kBegunEvent));
-  SetEvent(begun.get());
 }
 
 unsigned GetSeed() {
@@ -67,46 +63,80 @@ State ReadPushedRecords() {
   return details;
 }
 
-// The work itself, in the worker process.
-void Import() {
+// The process that does a work, and what a person has open in it.
+struct Worker {
+  ChildProcess& GetProcess() { return marvolt ? *marvolt : *other; }
+
+  std::unique_ptr<Marvolt> marvolt;
+  std::unique_ptr<ChildProcess> other;
+  ListDialog manager;
+};
+
+// A part of a work: `begin` sets it going and returns once it runs; `end` waits for its end in a
+// process that is left alone.
+struct Phase {
+  void (*begin)(Worker& worker);
+  void (*end)(Worker& worker);
+};
+
+void OpenManager(Worker& worker) {
+  worker.marvolt = std::make_unique<Marvolt>(L"/OpenWhiteListManage");
+  worker.marvolt->SignIn();
+  worker.manager = ListDialog(worker.marvolt->WaitForWindow(kManagerTitle));
+}
+
+void ExitProgram(Worker& worker) {
+  EXPECT_EQ(worker.marvolt->Exit(), 1);
+}
+
+// The manager applies what it shows; the confirmation is the last step before the write.
+void BeginApply(Worker& worker) {
+  worker.manager.Click(kApplyButton);
+  EXPECT_EQ(AnswerMessageBox(), L"您确定要将当前修改应用到系统白名单库中吗？");
+}
+
+void EndApply(Worker& worker) {
+  EXPECT_EQ(AnswerMessageBox(), L"应用成功！");
+  ExitProgram(worker);
+}
+
+// A list exported elsewhere, with none of the library's files in it.
+CString WriteImportedList() {
   std::string csv = localdata::FormatCsvHeader();
-  for (int i = 0; i < kLibraryFiles; ++i) {
+  for (int i = 0; i < kImportedFiles; ++i) {
     const CString path = FormatText(L"D:\\导入\\%06d.exe", i);
     csv +=
         FormatCsvRecord(localdata::MakeFileEntry(path, std::string(32, 'a'), std::string(40, 'b')));
   }
   const CString file = WorkPath(L"imported.csv");
   WriteTestFile(file, csv);
-  const localdata::UniqueDataMgr manager(localdata::DataManager::Create());
-  SignalBegun();
-  using localdata::TaskResult;
-  ASSERT_EQ(localdata::RunTask(
-                [&](ICSScanHandler* handler) { return manager->ImportList(handler, file); }),
-            (TaskResult{0, kLibraryFiles}));
-  // As the manager applies a list that was imported and left checked.
-  ASSERT_EQ(localdata::RunTask([&](ICSScanHandler* handler) {
-              return manager->ApplyList(handler, 2 | kApplyImported, nullptr);
-            }),
-            (TaskResult{0, kLibraryFiles}));
+  return file;
 }
 
-void Apply() {
-  const localdata::UniqueDataMgr manager(localdata::DataManager::Create());
-  SignalBegun();
-  // The library view searched for a third of it, with the check-all box cleared.
-  ASSERT_EQ(localdata::RunTask([&](ICSScanHandler* handler) {
-              return manager->ApplyList(handler, 2 | kApplyLibrary | kApplyInverted, L"\\000\\");
-            }).error,
-            0);
+void BeginImport(Worker& worker) {
+  static const CString file = WriteImportedList();
+  OpenManager(worker);
+  Pick(worker.manager, kImportButton, file);
 }
 
-void PushRecords() {
-  SignalBegun();
-  for (int i = 0; i < kRecordsPushed; ++i)
-    LogAction(kRecordAction, L"成功", FormatText(L"%d", i));
+void EndImport(Worker&) {
+  EXPECT_EQ(AnswerMessageBox(), FormatText(L"导入完成，共计%d个文件。", kImportedFiles));
 }
 
-// A full-disk scan that finds these and nothing else.
+// The whole library shown, and every file of it unchecked.
+void BeginLibraryApply(Worker& worker) {
+  OpenManager(worker);
+  worker.manager.Click(kShowButton);
+  EXPECT_TRUE(WaitUntil([&] { return worker.manager.GetNumbers() == L"1-100"; }));
+  worker.manager.Click(kCheckAllBox);
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<ShownRow> rows = worker.manager.GetRows();
+    return std::ranges::none_of(rows, &ShownRow::checked);
+  }));
+  BeginApply(worker);
+}
+
+// A full-disk scan, as a hidden console task, that finds these and nothing else.
 void PrepareScan() {
   localdata::Store store;
   for (const wchar_t* folder :
@@ -118,15 +148,43 @@ void PrepareScan() {
     WriteTestFile(FormatText(L"C:\\plant\\批处理\\%03d.bat", i), std::to_string(i));
 }
 
-void PrepareLibrary() {
-  FillLibrary(kLibraryFiles);
+void BeginScan(Worker& worker) {
+  worker.other =
+      std::make_unique<ChildProcess>(Installed(L"Marvolt.exe"), L"/ScanTask /Hide /TaskId 7");
+}
+
+// Another run of this test, which pushes the records and does nothing else.
+void BeginRecordPush(Worker& worker) {
+  const UniqueHandle begun(CreateEventW(nullptr, TRUE, FALSE, kBegunEvent));
+  SetEnvironmentVariableW(kWorkerVariable, L"1");
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  worker.other = std::make_unique<ChildProcess>(
+      GetModulePath(nullptr),
+      FormatText(L"--gtest_filter=%hs.%hs", test.test_suite_name(), test.name()));
+  SetEnvironmentVariableW(kWorkerVariable, nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    return WaitForSingleObject(begun.get(), 0) == WAIT_OBJECT_0 || worker.other->HasEnded();
+  }));
+}
+
+void PushRecords() {
+  const UniqueHandle begun(OpenEventW(EVENT_MODIFY_STATE, FALSE, kBegunEvent));
+  SetEvent(begun.get());
+  for (int i = 0; i < kRecordsPushed; ++i)
+    LogAction(kRecordAction, L"成功", FormatText(L"%d", i));
+}
+
+template <int kExitCode>
+void EndOnItsOwn(Worker& worker) {
+  EXPECT_EQ(worker.other->Wait(), kExitCode) << worker.other->GetOutput();
 }
 
 struct Work {
   const char* name;
   void (*prepare)();
-  void (*run)();  // Null: the installed program does it, as a hidden scan task.
   State (*read)();
+  std::vector<Phase> phases;
+  int kills;
   // Records come one by one: any first part of them is a state that may be left.
   bool isSequence = false;
 };
@@ -136,63 +194,72 @@ void PrintTo(const Work& work, std::ostream* out) {
 }
 
 const Work kWorks[] = {
-    {"Scan", PrepareScan, nullptr, ReadLibraryState},
-    {"Import", PrepareLibrary, Import, ReadLibraryState},
-    {"Apply", PrepareLibrary, Apply, ReadLibraryState},
-    {"RecordPush", [] {}, PushRecords, ReadPushedRecords, true},
+    {"Scan", PrepareScan, ReadLibraryState, {{BeginScan, EndOnItsOwn<1>}}, 12},
+    // Of a few files, so that the import's own transaction is what most of it writes.
+    {"Import",
+     [] { FillLibrary(30); },
+     ReadLibraryState,
+     {{BeginImport, EndImport}, {BeginApply, EndApply}},
+     5},
+    {"Apply",
+     [] { FillLibrary(kLibraryFiles); },
+     ReadLibraryState,
+     {{BeginLibraryApply, EndApply}},
+     5},
+    {"RecordPush", [] {}, ReadPushedRecords, {{BeginRecordPush, EndOnItsOwn<0>}}, 12, true},
 };
 
-class KilledWriters : public testing::TestWithParam<Work> {
- protected:
-  // Returns the process, once its work has begun.
-  std::unique_ptr<ChildProcess> Start() {
-    const Work& work = GetParam();
-    if (!work.run) {
-      return std::make_unique<ChildProcess>(Installed(L"Marvolt.exe"),
-                                            L"/ScanTask /Hide /TaskId 7");
-    }
-    const UniqueHandle begun(CreateEventW(nullptr, TRUE, FALSE, kBegunEvent));
-    SetEnvironmentVariableW(kWorkerVariable, L"1");
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    auto worker = std::make_unique<ChildProcess>(
-        GetModulePath(nullptr),
-        FormatText(L"--gtest_filter=%hs.%hs", test.test_suite_name(), test.name()));
-    SetEnvironmentVariableW(kWorkerVariable, nullptr);
-    EXPECT_TRUE(WaitUntil([&] {
-      return WaitForSingleObject(begun.get(), 0) == WAIT_OBJECT_0 || worker->HasEnded();
-    }));
-    return worker;
-  }
-};
+class KilledWriters : public testing::TestWithParam<Work> {};
 
 TEST_P(KilledWriters, LeaveEveryDatabaseWholeWithTheOldOrTheNewState) {
   const Work& work = GetParam();
-  if (IsWorker()) return work.run();
+  if (IsWorker()) return PushRecords();
 
+  // Once left alone, for how long each phase runs and what it all makes.
   work.prepare();
   const State before = work.read();
-  std::unique_ptr<ChildProcess> process = Start();
-  DWORD startedAt = GetTickCount();
-  EXPECT_EQ(process->Wait(), work.run ? 0 : 1) << process->GetOutput();
-  const DWORD lastsMs = GetTickCount() - startedAt;
+  std::vector<DWORD> phaseMs;
+  {
+    Worker worker;
+    for (const Phase& phase : work.phases) {
+      phase.begin(worker);
+      const DWORD startedAt = GetTickCount();
+      phase.end(worker);
+      phaseMs.push_back(GetTickCount() - startedAt);
+      std::cout << work.name << " phase " << phaseMs.size() << " lasts " << phaseMs.back()
+                << " ms\n";
+    }
+  }
   State after = work.read();
   ASSERT_NE(after, before);
   if (work.isSequence) after.erase(after.begin(), after.begin() + std::ssize(before));
-  std::cout << work.name << " lasts " << lastsMs << " ms\n";
 
   std::mt19937 random(GetSeed() ^ static_cast<unsigned>(std::hash<std::string>()(work.name)));
+  const DWORD totalMs = std::accumulate(phaseMs.begin(), phaseMs.end(), DWORD{0});
   std::map<CString, int> outcomes;
-  for (int kill = 0; kill < kKillsPerWork; ++kill) {
+  for (int kill = 0; kill < work.kills; ++kill) {
     work.prepare();
     const State old = work.read();
-    const DWORD killAfterMs = std::uniform_int_distribution<DWORD>(0, lastsMs)(random);
-    process = Start();
-    startedAt = GetTickCount();
-    (void)WaitUntil([&] { return process->HasEnded(); },
-                    killAfterMs - std::min(killAfterMs, GetTickCount() - startedAt));
-    const bool killed = TerminateProcess(process->GetHandle(), 0);
-    EXPECT_NE(process->Wait(), -1);
-    process.reset();
+    const DWORD killAfterMs = std::uniform_int_distribution<DWORD>(0, totalMs)(random);
+    bool killed = false;
+    {
+      Worker worker;
+      DWORD left = killAfterMs;
+      for (size_t at = 0; at < work.phases.size(); ++at) {
+        work.phases[at].begin(worker);
+        ChildProcess& process = worker.GetProcess();
+        if (left >= phaseMs[at] && at + 1 < work.phases.size()) {
+          work.phases[at].end(worker);
+          left -= phaseMs[at];
+          continue;
+        }
+        // The process's end, or the moment, whichever comes first.
+        (void)WaitForSingleObject(process.GetHandle(), left);
+        killed = TerminateProcess(process.GetHandle(), 0);
+        EXPECT_NE(process.Wait(), -1);
+        break;
+      }
+    }
 
     ExpectEveryDatabaseWhole();
     State left = work.read();
