@@ -35,11 +35,21 @@ class Lock : public MainWindowFixture {
     return 0;
   }
 
+  // Starts a scan of one file that never ends; the test stops it.
+  void StartEndlessScan(const wchar_t* folderName) {
+    const CString folder = WorkPath(folderName);
+    WriteEndlessFile(folder + L"\\big.exe");
+    const wchar_t* roots[] = {folder.GetString()};
+    ASSERT_EQ(m_main->GetLocalDataMgr()->StartScan(&m_scanHandler, roots, 1, 0, 0), kTaskAccepted);
+  }
+
   static CString IssueCode() {
     wchar_t code[32] = {};
     EXPECT_TRUE(GetSubInterface<IOtpVerifier>(GetHostSetting())->GetCode(code, 32));
     return code;
   }
+
+  QuietScanHandler m_scanHandler;
 };
 
 // First, while this process has not loaded the library and the file can still be taken away.
@@ -86,15 +96,10 @@ TEST_F(Lock, WaitsForTheEndOfEveryScanAndNeverComesWithoutALimit) {
   EXPECT_FALSE(IsLocked());
   m_main->SetScanning(false);
 
-  QuietScanHandler handler;
-  const CString folder = WorkPath(L"endless-idle");
-  WriteEndlessFile(folder + L"\\big.exe");
-  const wchar_t* roots[] = {folder.GetString()};
-  ILocalDataMgr* manager = m_main->GetLocalDataMgr();
-  ASSERT_EQ(manager->StartScan(&handler, roots, 1, 0, 0), kTaskAccepted);
+  ASSERT_NO_FATAL_FAILURE(StartEndlessScan(L"endless-idle"));
   LetIdleTimePass();
   EXPECT_FALSE(IsLocked());
-  manager->Stop();
+  m_main->GetLocalDataMgr()->Stop();
 
   LetIdleTimePass();
   EXPECT_TRUE(IsLocked());
@@ -188,19 +193,7 @@ TEST_F(Lock, IsUpAtTheStartForNobodyAndAOneTimePasswordTakesItOff) {
 TEST_F(Lock, ComesBackWithItsDialogWhenAnExitIsRefused) {
   Open();
   LetIdleTimePass();
-  QuietScanHandler handler;
-  const CString folder = WorkPath(L"endless");
-  WriteTestFile(folder + L"\\big.exe", "");
-  {
-    const UniqueHandle file =
-        OpenFileHandle(folder + L"\\big.exe", GENERIC_WRITE, 0, OPEN_EXISTING);
-    LONG high = 256;  // A terabyte that takes no room.
-    SetFilePointer(file.get(), 0, &high, FILE_BEGIN);
-    ASSERT_TRUE(WriteAll(file.get(), "x"));
-  }
-  const wchar_t* roots[] = {folder.GetString()};
-  ILocalDataMgr* manager = m_main->GetLocalDataMgr();
-  ASSERT_EQ(manager->StartScan(&handler, roots, 1, 0, 0), kTaskAccepted);
+  ASSERT_NO_FATAL_FAILURE(StartEndlessScan(L"endless"));
 
   ScriptedMessageBoxes boxes;
   boxes.agree = false;
@@ -210,7 +203,7 @@ TEST_F(Lock, ComesBackWithItsDialogWhenAnExitIsRefused) {
   EXPECT_TRUE(IsWindow(*m_main));
   EXPECT_TRUE(IsLocked());
   EXPECT_TRUE(FindLoginDialog());
-  manager->Stop();
+  m_main->GetLocalDataMgr()->Stop();
 }
 
 // Minimised, the window takes its sign-in dialog along. Restored from the notification area or
@@ -226,12 +219,7 @@ TEST_F(Lock, BringsItsDialogBackWhenTheWindowIsRestored) {
   EXPECT_TRUE(IsWindowVisible(dialog));
 
   // During a scan the window goes to the notification area instead.
-  QuietScanHandler handler;
-  const CString folder = WorkPath(L"endless");
-  WriteEndlessFile(folder + L"\\big.exe");
-  const wchar_t* roots[] = {folder.GetString()};
-  ILocalDataMgr* manager = m_main->GetLocalDataMgr();
-  ASSERT_EQ(manager->StartScan(&handler, roots, 1, 0, 0), kTaskAccepted);
+  ASSERT_NO_FATAL_FAILURE(StartEndlessScan(L"endless"));
   SendMessageW(*m_main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_FALSE(IsWindowVisible(*m_main));
   const HWND icon = FindWindowOfProcess(L"uis_tray_icon_notify", GetCurrentProcessId());
@@ -239,7 +227,7 @@ TEST_F(Lock, BringsItsDialogBackWhenTheWindowIsRestored) {
   SendMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
   EXPECT_TRUE(IsWindowVisible(*m_main));
   EXPECT_TRUE(IsWindowVisible(dialog));
-  manager->Stop();
+  m_main->GetLocalDataMgr()->Stop();
 }
 
 }  // namespace
