@@ -40,16 +40,23 @@ struct Static : Interface {
 
 struct FileTrustChecker final : Static<IFileTrustChecker> {
   STDMETHODIMP_(BOOL) VerifyFile(const wchar_t* path) override {
-    return UniqueModule(ReferenceVerifiedModule(path)) || OpenIfTrusted(path);
+    ForgetApprovedLibrary();
+    if (UniqueModule(ReferenceVerifiedModule(path))) return TRUE;
+    UniqueHandle file = OpenIfTrusted(path);
+    const BOOL approved = file != nullptr;
+    KeepApprovedLibrary(path, std::move(file));
+    return approved;
   }
 } g_checker;
 
 // A library is checked while nobody can change its file, and loaded before the file is let go.
-// One that is loaded already is handed out again: it is what was checked when it was loaded.
+// One that is loaded already is handed out again: it is what was checked when it was loaded. One
+// that was approved just before is loaded through the handle held since: it has not changed.
 struct ModuleLoader final : Static<IModuleLoader> {
   STDMETHODIMP_(HMODULE) LoadModuleEx(const wchar_t* path, HANDLE, DWORD flags) override {
+    UniqueHandle approved = TakeApprovedLibrary(path);
     if (const HMODULE loaded = flags ? nullptr : ReferenceVerifiedModule(path)) return loaded;
-    const UniqueHandle checked = OpenIfTrusted(path);
+    const UniqueHandle checked = approved ? std::move(approved) : OpenIfTrusted(path);
     if (!checked && !IsSystemLibrary(path)) return nullptr;
 
     HMODULE before = nullptr;
@@ -69,6 +76,7 @@ struct ModuleLoader final : Static<IModuleLoader> {
 struct ProcessLauncher final : Static<IProcessLauncher> {
   STDMETHODIMP_(BOOL)
   Launch(const wchar_t* program, const wchar_t* parameters, DWORD, DWORD) override {
+    ForgetApprovedLibrary();
     const UniqueHandle checked = OpenIfTrusted(program);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;

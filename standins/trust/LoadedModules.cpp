@@ -1,5 +1,6 @@
 #include "standins/trust/LoadedModules.h"
 
+#include <shlwapi.h>
 #include <winternl.h>
 
 #include <algorithm>
@@ -80,6 +81,33 @@ class VerifiedModules {
   void* m_cookie = nullptr;
 };
 
+struct ApprovedLibrary {
+  CString path;
+  UniqueHandle file;
+};
+
+class ApprovedSlot {
+ public:
+  static ApprovedSlot& Instance() {
+    static ApprovedSlot instance;
+    return instance;
+  }
+
+  ApprovedLibrary Exchange(ApprovedLibrary next) {
+    const std::scoped_lock hold(m_lock);
+    return std::exchange(m_library, std::move(next));
+  }
+
+ private:
+  CCriticalSection m_lock;
+  ApprovedLibrary m_library;
+};
+
+// One spelling for a full path in any letter case or with "..".
+CString Canonical(const wchar_t* path) {
+  return CombinePath(path, nullptr).MakeLower();
+}
+
 }  // namespace
 
 bool GetFileIdentity(HANDLE file, FileIdentity* out) {
@@ -105,4 +133,18 @@ HMODULE ReferenceVerifiedModule(const wchar_t* path) {
   const bool same = file && GetFileIdentity(file.get(), &identity) &&
                     VerifiedModules::Instance().Has(module, identity);
   return same ? held.release() : nullptr;
+}
+
+void KeepApprovedLibrary(const wchar_t* path, UniqueHandle file) {
+  if (!path || !file || !PathMatchSpecW(path, L"*.dll")) return;
+  ApprovedSlot::Instance().Exchange({Canonical(path), std::move(file)});
+}
+
+void ForgetApprovedLibrary() {
+  ApprovedSlot::Instance().Exchange({});
+}
+
+UniqueHandle TakeApprovedLibrary(const wchar_t* path) {
+  ApprovedLibrary kept = ApprovedSlot::Instance().Exchange({});
+  return path && kept.file && kept.path == Canonical(path) ? std::move(kept.file) : UniqueHandle();
 }

@@ -46,6 +46,37 @@ TEST(TrustedLoader, ALoadedLibraryCountsAsCheckedOnlyWhileItsPathNamesItsFile) {
   EXPECT_TRUE(VerifyTrustedFile(library));
 }
 
+bool CanBeWritten(const CString& path) {
+  return OpenFileHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING) !=
+         nullptr;
+}
+
+// The load that follows an approval takes the file without hashing it again, so from the approval
+// until the next call nobody can change it; after that call a changed file is hashed and refused.
+TEST(TrustedLoader, AnApprovedLibraryCannotChangeBeforeItsLoad) {
+  const CString library = Installed(L"ZizAvazoz\\Drevlin.dll");
+  const CString moved = library + L".moved";
+  ASSERT_TRUE(IsFileApproved(library));
+  EXPECT_FALSE(CanBeWritten(library));
+  EXPECT_FALSE(MoveFileW(library, moved));
+
+  ASSERT_TRUE(IsFileApproved(Installed(L"OrvBase.dll")));
+  EXPECT_TRUE(CanBeWritten(library));
+  {
+    const ScopedFile changed(library, WithChangedByte(library));
+    EXPECT_FALSE(LoadTrustedModule(library));
+    EXPECT_FALSE(IsFileApproved(library));
+    EXPECT_FALSE(LoadTrustedModule(library));
+  }
+  ASSERT_TRUE(IsFileApproved(library));
+  const UniqueModule loaded(LoadTrustedModule(Installed(L"ZizAvazoz\\..\\zizavazoz\\DREVLIN.dll")));
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(IsFileApproved(Installed(L"OrvBase.dll")));
+  // A program that the verifier approves is run, not loaded, and so is not held.
+  EXPECT_TRUE(IsFileApproved(Installed(L"sertis\\OrvTray.exe")));
+  EXPECT_TRUE(CanBeWritten(Installed(L"sertis\\OrvTray.exe")));
+}
+
 TEST(TrustedLoader, LoadsNothingWithoutTheLaunchersLibrary) {
   if (DelegatedToFreshProcess()) return;
   FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));
