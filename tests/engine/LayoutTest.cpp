@@ -214,6 +214,40 @@ TEST(EngineLayout, CustomizationComesFromItsFile) {
   EXPECT_FALSE(items.IsActive());
 }
 
+int g_outerMessages = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
+  ++g_outerMessages;
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The engine stands in front of the window's own procedure; whatever subclasses the window after
+// it stays in front of it, also when new content replaces the old, and the new content works.
+TEST(EnginePainting, NewContentUnderALaterSubclassPaintsAndTheSubclassStays) {
+  EngineDialog dialog("<Panel rect='0,0,400,300' fill='#FF0000'/>");
+  dialog.Open();
+  ASSERT_TRUE(dialog.Shows({50, 50}, kRed));
+  ASSERT_TRUE(SetWindowSubclass(dialog, CountingProc, 1, 0));
+
+  const CString other = WorkPath(L"Other.xml");
+  WriteTestFile(other,
+                "<Layout><Window size='400,300'><Panel rect='0,0,400,300' fill='#1F6FD6'/>"
+                "</Window></Layout>");
+  PlexaWindowContent replaced;
+  ASSERT_TRUE(replaced.Load(other, dialog));
+  replaced.Show(kShowAndFocus);
+  EXPECT_TRUE(dialog.Shows({50, 50}, kAccent));
+  g_outerMessages = 0;
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_GT(g_outerMessages, 0);
+
+  EXPECT_TRUE(RemoveWindowSubclass(dialog, CountingProc, 1));
+  SetElementVisible(replaced.root, FALSE);
+  UpdateWindow(dialog);
+  EXPECT_FALSE(dialog.Shows({50, 50}, kAccent));
+}
+
 TEST(EnginePainting, APanelFadesWithItsContent) {
   EngineDialog dialog("<Panel id='1' rect='10,10,99,99'><Panel fill='#000000'/></Panel>");
   dialog.Open();

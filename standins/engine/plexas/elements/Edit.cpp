@@ -78,7 +78,9 @@ void Edit::OnFocusChanged(bool focused) {
                               nullptr);
   if (!m_control) return;
   AddRef();
-  SetWindowSubclass(m_control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowLongPtrW(m_control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  m_controlProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(m_control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
   SendMessageW(m_control, WM_SETFONT,
                reinterpret_cast<WPARAM>(Font::GetScaled(CurrentFont()).Handle()), FALSE);
   SendMessageW(m_control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -155,9 +157,9 @@ void Edit::PaintHintOnControl() {
   ShowCaret(m_control);
 }
 
-LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR owner) {
-  const CComPtr<Edit> self(reinterpret_cast<Edit*>(owner));
+LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  const CComPtr<Edit> self(reinterpret_cast<Edit*>(GetWindowLongPtrW(control, GWLP_USERDATA)));
+  const WNDPROC own = self->m_controlProc;
   const HWND host = ::GetParent(control);
   const bool typing = message == WM_KEYDOWN || message == WM_CHAR || message == WM_IME_CHAR;
   // The element may have been covered since the window was last painted.
@@ -165,7 +167,7 @@ LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LP
 
   switch (message) {
     case WM_GETDLGCODE:
-      return DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
+      return CallWindowProcW(own, control, message, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (IsWindowKey(wParam)) return SendMessageW(host, message, wParam, lParam);
       break;
@@ -177,16 +179,15 @@ LRESULT CALLBACK Edit::ControlProc(HWND control, UINT message, WPARAM wParam, LP
       if (self->Wraps()) break;
       return SendMessageW(host, message, wParam, lParam);
     case WM_PAINT:
-      DefSubclassProc(control, message, wParam, lParam);
+      CallWindowProcW(own, control, message, wParam, lParam);
       CatchAll([&] { self->PaintHintOnControl(); });
       return 0;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(control, ControlProc, 0);
       self->m_control = nullptr;
       self->Release();
       break;
   }
-  return DefSubclassProc(control, message, wParam, lParam);
+  return CallWindowProcW(own, control, message, wParam, lParam);
 }
 
 }  // namespace plexa

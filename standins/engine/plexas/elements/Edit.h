@@ -40,8 +40,9 @@ class Edit : public ElementImpl<IplexaEdit> {
   void Arrange() override;
   void OnStyleExChanged() override { Configure(); }
 
-  static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR owner);
+  // In front of the control's own procedure, which `m_controlProc` keeps; the control's user data
+  // names the element.
+  static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   bool Wraps() const { return readOnly && OwnStyle().wrap; }
   void FillControl();
   void Configure();
@@ -51,6 +52,7 @@ class Edit : public ElementImpl<IplexaEdit> {
   CString m_text;
   int m_maxLength = 0;
   HWND m_control = nullptr;  // While it exists the window holds a reference of this element.
+  WNDPROC m_controlProc = nullptr;
   RECT m_controlRect{};
 };
 

@@ -8,13 +8,22 @@
 namespace plexa {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x504C;
 constexpr UINT kDescribeTimeoutMs = 10000;
 
 using Surfaces = std::map<HWND, CComPtr<Surface>>;
 
 Surfaces& Attached() {
   return Immortal<Surfaces>();
+}
+
+// The procedure that each hooked window had before, until the window is gone.
+std::map<HWND, WNDPROC>& Previous() {
+  return Immortal<std::map<HWND, WNDPROC>>();
+}
+
+WNDPROC PreviousOf(HWND window) {
+  const auto found = Previous().find(window);
+  return found != Previous().end() ? found->second : DefWindowProcW;
 }
 
 LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -32,10 +41,7 @@ CComPtr<Surface> Surface::Attach(HWND window, Element& root) {
     CComPtr<Surface>(earlier->second)->Detach();
   }
   const CComPtr<Surface> surface = CComObject<Surface>::Create(root);
-  if (!surface || !SetWindowSubclass(window, WindowProc, kSubclassId,
-                                     reinterpret_cast<DWORD_PTR>(surface.Get()))) {
-    return nullptr;
-  }
+  if (!surface || !Hook(window)) return nullptr;
   Attached()[window] = surface;
   surface->m_window = window;
 
@@ -68,6 +74,20 @@ CComPtr<Surface> Surface::CreatePopup(Element& root) {
   return surface;
 }
 
+bool Surface::Hook(HWND window) {
+  if (Previous().contains(window)) return true;
+  SetLastError(ERROR_SUCCESS);
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+  if (!previous && GetLastError() != ERROR_SUCCESS) return false;
+  Previous()[window] = previous;
+  return true;
+}
+
+LRESULT Surface::CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return CallWindowProcW(PreviousOf(m_window), m_window, message, wParam, lParam);
+}
+
 Surface::Surface(Element& root) : m_root(&root) {
   root.m_surface = this;
 }
@@ -81,8 +101,15 @@ void Surface::Detach() {
   DismissPopups();
   SetFocus(nullptr);
   m_under = m_hot = m_hotRow = m_pressed = nullptr;
-  RemoveWindowSubclass(m_window, WindowProc, kSubclassId);
-  Attached().erase(std::exchange(m_window, nullptr));
+  const HWND window = std::exchange(m_window, nullptr);
+  Attached().erase(window);
+  // Unhooked only when nothing has subclassed the window since, which would still call through
+  // the hook; the hook then passes everything on.
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+  if (current == &WindowProc) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousOf(window)));
+    Previous().erase(window);
+  }
 }
 
 STDMETHODIMP Surface::GetRootElement(IplexaContainer** root) {
@@ -131,15 +158,20 @@ void Surface::HidePopup() {
   SetHot(nullptr);
 }
 
-LRESULT CALLBACK Surface::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR owner) {
-  const CComPtr<Surface> self(reinterpret_cast<Surface*>(owner));
-  std::optional<LRESULT> result;
-  CatchAll([&] { result = self->OnMessage(message, wParam, lParam); });
-  if (result) return *result;
-  // A sink may have destroyed the window.
-  if (!self->m_window && !IsWindow(window)) return 0;
-  return DefSubclassProc(window, message, wParam, lParam);
+LRESULT CALLBACK Surface::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC previous = PreviousOf(window);
+  const auto attached = Attached().find(window);
+  if (attached != Attached().end()) {
+    const CComPtr<Surface> self(attached->second);
+    std::optional<LRESULT> result;
+    CatchAll([&] { result = self->OnMessage(message, wParam, lParam); });
+    if (result) return *result;
+    // A sink may have destroyed the window.
+    if (!self->m_window && !IsWindow(window)) return 0;
+  }
+  const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) Previous().erase(window);
+  return result;
 }
 
 std::optional<LRESULT> Surface::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -156,7 +188,7 @@ std::optional<LRESULT> Surface::OnMessage(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_NCACTIVATE:
       // -1 keeps the system from painting a caption.
-      return DefSubclassProc(m_window, message, wParam, -1);
+      return CallPrevious(message, wParam, -1);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:

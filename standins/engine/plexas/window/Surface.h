@@ -51,8 +51,14 @@ class Surface : public CComObjectRoot, public IDispatchImpl<IplexaDropDown> {
   bool closesOnEscape = false;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR owner);
+  // Stands in front of the window's own procedure for as long as the window exists, since
+  // whatever subclassed it later may still call through; it passes everything on once the surface
+  // has gone. (The common controls' subclassing would ask the system for a window property at
+  // every message, which costs a call to the server each time.)
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static bool Hook(HWND window);
+  // The window's own procedure, with the message.
+  LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam) const;
   // Nothing when the window's own procedure is to get the message too.
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
