@@ -46,9 +46,12 @@ make_locale() {
 }
 
 # use_wine ARCH: installs what the target needs and points `wine` at it.
+# The 64-bit loader needs its preloader, which Debian ships apart: without it the loader's heap,
+# placed at random, now and then covers the page that Wine maps for every process at 0x7ffe0000,
+# and a program ends with status 1 before it has started, saying why only on a channel that is off.
 use_wine() {
   export MARVOLT_ARCH=$1
-  need_packages wine64 libwine:amd64 xvfb xkb-data fonts-wqy-microhei locales
+  need_packages wine64 wine64-preloader libwine:amd64 xvfb xkb-data fonts-wqy-microhei locales
   once "$CACHE/locale" make_locale
   if [[ $1 == i686 ]]; then
     need_packages wine32:i386

@@ -2,12 +2,18 @@
 
 #include <shlobj.h>
 
+#include <exception>
+#include <stdexcept>
+
 #include "standins/common/Standin.h"
 
 namespace {
 
 constexpr wchar_t kFreshProcessVariable[] = L"MARVOLT_TEST_FRESH_PROCESS";
 constexpr DWORD kPollMs = 10;
+
+// The thread that runs the tests: static objects are made on it, before the first test.
+const DWORD g_testThread = GetCurrentThreadId();
 
 }  // namespace
 
@@ -109,10 +115,18 @@ ChildProcess::ChildProcess(const CString& program, const CString& arguments) {
   startup.hStdOutput = startup.hStdError = output.get();
   std::wstring line(FormatText(L"\"%s\" %s", program, arguments).TrimRight());
   PROCESS_INFORMATION started{};
-  const BOOL created = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE,
-                                      DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
-  const DWORD error = created ? ERROR_SUCCESS : GetLastError();
-  EXPECT_TRUE(created) << program << " did not start, error " << error;
+  if (!CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                      nullptr, &startup, &started)) {
+    const std::string failure =
+        ToUtf8(FormatText(L"%s did not start, error %lu", program, GetLastError()));
+    DeleteFileW(m_outputPath);
+    // Without its program a test would only wait for it, window after window. GoogleTest ends the
+    // test with the exception; another thread, or one that is unwinding, only records the failure.
+    if (GetCurrentThreadId() == g_testThread && !std::uncaught_exceptions())
+      throw std::runtime_error(failure);
+    ADD_FAILURE() << failure;
+    return;
+  }
   const UniqueHandle thread(started.hThread);
   m_hProcess.reset(started.hProcess);
   m_id = started.dwProcessId;

@@ -60,7 +60,8 @@ class ScopedFile {
 // The file's content with one byte changed, in a place where a library would still load.
 std::string WithChangedByte(const CString& path);
 
-// A started program, which is ended with the object unless it has ended by itself.
+// A started program, which is ended with the object unless it has ended by itself. One that cannot
+// be started ends the test.
 class ChildProcess {
  public:
   ChildProcess(const CString& program, const CString& arguments);
