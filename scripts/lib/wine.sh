@@ -117,15 +117,22 @@ clone_prefix() {
   find "$from/drive_c" -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a -t "$to/drive_c" {} +
 }
 
+# The pristine prefix that new prefixes are copied from: it changes with its recipe.
+pristine_prefix() {
+  local recipe
+  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg"; dpkg-query -W wine64; } | md5sum)
+  echo "$CACHE/prefix-$MARVOLT_ARCH-${recipe:0:8}"
+}
+
 # Makes $WINEPREFIX unless it exists.
 create_prefix() {
   [[ -d $WINEPREFIX ]] && return
-  local recipe pristine
-  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg"; dpkg-query -W wine64; } | md5sum)
-  pristine=$CACHE/prefix-$MARVOLT_ARCH-${recipe:0:8}
+  local pristine
+  pristine=$(pristine_prefix)
   once "$pristine" make_pristine_prefix
   rm -rf "$WINEPREFIX.new"
   clone_prefix "$pristine/prefix" "$WINEPREFIX.new"
+  echo "$pristine" >"$WINEPREFIX.new/.pristine"
   mv "$WINEPREFIX.new" "$WINEPREFIX"
 }
 
@@ -199,7 +206,7 @@ share_virtual_display() {
 # Makes the installed prefix that every test and benchmark gets a throw-away copy of.
 prepare_sandbox() (
   export WINEPREFIX=$BUILDS/$MARVOLT_ARCH/sandbox/template
-  [[ -e $WINEPREFIX/.installed &&
+  [[ -e $WINEPREFIX/.installed && $(cat "$WINEPREFIX/.pristine" 2>/dev/null) == $(pristine_prefix) &&
     -z $(find "$BUILDS/$MARVOLT_ARCH/stage" -type f -newer "$WINEPREFIX/.installed" -print -quit) ]] &&
     exit
   rm -rf "$WINEPREFIX"
