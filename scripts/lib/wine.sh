@@ -65,8 +65,28 @@ wine() {
     kernel_runs_i686 ||
       loader=(WINEARCH=win32 WINELOADERNOEXEC=1 "$emulated/wine-preloader" "$emulated/wine")
   fi
+  wine_env "${loader[@]}" "$@"
+}
+
+# wine_env COMMAND [ARGS...]: runs the command in the environment that Wine runs our programs in.
+wine_env() {
   env LOCPATH="$CACHE/locale" LC_ALL=zh_CN.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" \
-    WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d' "${loader[@]}" "$@"
+    WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d' "$@"
+}
+
+# Starts the server of $WINEPREFIX, so that a failure to start it is told apart from a program's.
+# One that is there already serves a removed prefix whose folder had the number on the disk that
+# this one has now: it would hand our programs that prefix's registry, so it is ended first.
+start_wineserver() {
+  local status=0
+  wine_env "$WINESERVER" || status=$?
+  if ((status == 2)); then
+    say "Ending the wineserver of a removed prefix, which answered for $WINEPREFIX"
+    stop_wine
+    status=0
+    wine_env "$WINESERVER" || status=$?
+  fi
+  ((status == 0)) || die "the wineserver did not start (status $status)"
 }
 
 # Ends every process of $WINEPREFIX and waits until its registry is on disk.
