@@ -112,7 +112,9 @@ ChildProcess::ChildProcess(const CString& program, const CString& arguments) {
   const BOOL created = CreateProcessW(program, line.data(), nullptr, nullptr, TRUE,
                                       DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
   const DWORD error = created ? ERROR_SUCCESS : GetLastError();
-  EXPECT_TRUE(created) << program << " did not start, error " << error;
+  // Wine answers this when the new process went away before its start was complete.
+  const char* const why = error == ERROR_INTERNAL_ERROR ? ": it ended while it was starting" : "";
+  EXPECT_TRUE(created) << program << " did not start, error " << error << why;
   const UniqueHandle thread(started.hThread);
   m_hProcess.reset(started.hProcess);
   m_id = started.dwProcessId;
