@@ -95,5 +95,10 @@ int wmain(int argc, wchar_t** argv) {
   CoInitialize(nullptr);
   LoadLibraryW(Installed(L"VuravoraDI.dll"));
   const int failed = RUN_ALL_TESTS();
-  return failed || (!narrowed && testing::UnitTest::GetInstance()->test_to_run_count() == 0);
+  const bool ranNone = !narrowed && testing::UnitTest::GetInstance()->test_to_run_count() == 0;
+  // Ends as the product's process does, where the system ends the other threads before anything is
+  // torn down. The product's objects live in this program, and a return would destroy them while
+  // threads that nobody waits for at the exit, such as the tips' poll, may still be using them.
+  fflush(nullptr);
+  ExitProcess(failed || ranNone);
 }
