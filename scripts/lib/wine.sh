@@ -68,8 +68,28 @@ wine() {
     kernel_runs_i686 ||
       loader=(WINEARCH=win32 WINELOADERNOEXEC=1 "$emulated/wine-preloader" "$emulated/wine")
   fi
+  wine_env "${loader[@]}" "$@"
+}
+
+# wine_env COMMAND [ARGS...]: runs the command in the environment that Wine runs our programs in.
+wine_env() {
   env LOCPATH="$CACHE/locale" LC_ALL=zh_CN.UTF-8 WINEDEBUG="${WINEDEBUG:--all}" \
-    WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d' "${loader[@]}" "$@"
+    WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d' "$@"
+}
+
+# Starts the server of $WINEPREFIX, so that a failure to start it is told apart from a program's.
+# One that is there already serves a removed prefix whose folder had the number on the disk that
+# this one has now: it would hand our programs that prefix's registry, so it is ended first.
+start_wineserver() {
+  local status=0
+  wine_env "$WINESERVER" || status=$?
+  if ((status == 2)); then
+    say "Ending the wineserver of a removed prefix, which answered for $WINEPREFIX"
+    stop_wine
+    status=0
+    wine_env "$WINESERVER" || status=$?
+  fi
+  ((status == 0)) || die "the wineserver did not start (status $status)"
 }
 
 # Ends every process of $WINEPREFIX and waits until its registry is on disk.
@@ -120,15 +140,22 @@ clone_prefix() {
   find "$from/drive_c" -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a -t "$to/drive_c" {} +
 }
 
+# The pristine prefix that new prefixes are copied from: it changes with its recipe.
+pristine_prefix() {
+  local recipe
+  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg"; dpkg-query -W wine64; } | md5sum)
+  echo "$CACHE/prefix-$MARVOLT_ARCH-${recipe:0:8}"
+}
+
 # Makes $WINEPREFIX unless it exists.
 create_prefix() {
   [[ -d $WINEPREFIX ]] && return
-  local recipe pristine
-  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg"; dpkg-query -W wine64; } | md5sum)
-  pristine=$CACHE/prefix-$MARVOLT_ARCH-${recipe:0:8}
+  local pristine
+  pristine=$(pristine_prefix)
   once "$pristine" make_pristine_prefix
   rm -rf "$WINEPREFIX.new"
   clone_prefix "$pristine/prefix" "$WINEPREFIX.new"
+  echo "$pristine" >"$WINEPREFIX.new/.pristine"
   mv "$WINEPREFIX.new" "$WINEPREFIX"
 }
 
@@ -202,7 +229,7 @@ share_virtual_display() {
 # Makes the installed prefix that every test and benchmark gets a throw-away copy of.
 prepare_sandbox() (
   export WINEPREFIX=$BUILDS/$MARVOLT_ARCH/sandbox/template
-  [[ -e $WINEPREFIX/.installed &&
+  [[ -e $WINEPREFIX/.installed && $(cat "$WINEPREFIX/.pristine" 2>/dev/null) == $(pristine_prefix) &&
     -z $(find "$BUILDS/$MARVOLT_ARCH/stage" -type f -newer "$WINEPREFIX/.installed" -print -quit) ]] &&
     exit
   rm -rf "$WINEPREFIX"

@@ -217,6 +217,40 @@ TEST_F(StatusBar, TheWindowAndTheProcessEndWhileThePollIsStuck) {
   EXPECT_FALSE(m_main->IsWindow());
 }
 
+UniqueHandle g_hExitBegun = CreateManualResetEvent();
+UniqueHandle g_hPolledOn = CreateManualResetEvent();
+
+// Holds the poll thread at its question until the program has begun to exit, then notes that it
+// got on to its next one.
+int WINAPI HoldUntilExit(UINT page, DWORD flags, const wchar_t* text, int length, char* out,
+                         int size, const char* fallback, BOOL* usedFallback) {
+  const std::wstring_view question = length > 0 ? std::wstring_view(text, length) : L"";
+  if (question == L"prop") WaitForSingleObject(g_hExitBegun.get(), INFINITE);
+  if (question == L"cmd" && WaitForSingleObject(g_hExitBegun.get(), 0) == WAIT_OBJECT_0)
+    SetEvent(g_hPolledOn.get());
+  return ScopedImport<decltype(HoldUntilExit)>::real(page, flags, text, length, out, size, fallback,
+                                                     usedFallback);
+}
+
+// Without the launcher's name, which would make a fresh process of this program the launcher.
+class StatusBarAtExit : public MainWindowFixture {};
+
+// The poll is dismissed, not waited for, so it may still be asking when the program ends; the
+// objects that it uses must still be there for as long as it runs.
+TEST_F(StatusBarAtExit, APollThatGoesOnIntoTheExitFindsWhatItUses) {
+  if (DelegatedToFreshProcess()) return;
+  // Registered before any object of the poll's, so it runs after they have been destroyed.
+  atexit([] {
+    SetEvent(g_hExitBegun.get());
+    WaitForSingleObject(g_hPolledOn.get(), kPatienceMs);
+  });
+  // Never undone: the exit would otherwise undo it before the poll gets on.
+  new ScopedImport(WideCharToMultiByte, HoldUntilExit);
+  Open();
+  EXPECT_TRUE(
+      WaitUntil([this] { return GetElementText(Find(kStateLine)) == L"正在连接控制中心…"; }));
+}
+
 struct LaunchRecorder final : IProcessLauncher {
   STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOTIMPL; }
   STDMETHODIMP_(ULONG) AddRef() override { return 1; }
