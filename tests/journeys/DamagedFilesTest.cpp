@@ -4,6 +4,7 @@
 
 #include "host/system/Process.h"
 #include "sdk/Installation.h"
+#include "standins/engine/Automation.h"
 #include "tests/support/Journey.h"
 #include "tests/support/Libraries.h"
 
@@ -89,17 +90,21 @@ bool Responds(HWND window) {
 }
 
 // A dialog ignores its buttons, or refuses them with a message, until its page has come, and an
-// empty page cannot be seen to come. So the click is repeated until a window opens over `front`.
+// empty page cannot be seen to come. So the click is repeated, for as long as nothing has opened
+// over `front` and disabled it, until a window opens.
 void ClickToOpen(const Marvolt& marvolt, HWND front, int id, DWORD patienceMs) {
   const DWORD againAfterMs = std::min<DWORD>(5000, patienceMs);
   (void)WaitUntil(
       [&] {
-        ClickAt(front, GetElement(front, id).Center());
+        if (IsWindowEnabled(front)) ClickAt(front, GetElement(front, id).Center());
         return WaitUntil(
             [&] {
               if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
+              // Asked by its class, so that a box that is going meanwhile is not taken either.
               const HWND now = FindFrontWindow(marvolt.GetId());
-              return now && now != front && now != FindMessageBox();
+              wchar_t windowClass[64] = {};
+              return now != front && GetClassNameW(now, windowClass, std::size(windowClass)) &&
+                     wcscmp(windowClass, plexa::kMessageBoxClass);
             },
             againAfterMs);
       },
@@ -152,6 +157,26 @@ class DamagedFiles : public testing::TestWithParam<Damage> {
     FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));
   }
 };
+
+// A drop-down and a tool tip may be shown at once, and a tool tip goes at the click that opens a
+// window: neither is ever taken for the window that opened.
+TEST(FrontWindow, IsNeverADropDownOrAToolTip) {
+  WNDCLASSW popupClass{};
+  popupClass.lpfnWndProc = DefWindowProcW;
+  popupClass.hInstance = GetModuleHandleW(nullptr);
+  popupClass.lpszClassName = plexa::kPopupClass;
+  RegisterClassW(&popupClass);
+  const auto show = [](const wchar_t* windowClass, DWORD exStyle) {
+    return Unique<HWND, &DestroyWindow>(CreateWindowExW(exStyle, windowClass, nullptr,
+                                                        WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                                        nullptr, nullptr, nullptr, nullptr));
+  };
+  const auto dialog = show(WC_DIALOG, 0);
+  const auto dropDown = show(plexa::kPopupClass, WS_EX_TOPMOST);
+  const auto toolTip = show(plexa::kPopupClass, WS_EX_TOPMOST);
+  ASSERT_TRUE(dialog && dropDown && toolTip);
+  EXPECT_EQ(FindFrontWindow(GetCurrentProcessId()), dialog.get());
+}
 
 TEST(IntactFiles, LetTheTourReachEveryWindow) {
   DamagedFiles::SetUpTestSuite();
