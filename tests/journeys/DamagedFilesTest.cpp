@@ -1,36 +1,112 @@
 // Each library, layout and data file of the installation is removed, then corrupted. The program
-// ends, keeps everybody out, or goes on without it; it never crashes or hangs.
+// ends, keeps everybody out, or goes on without what the file serves and no more; it never crashes
+// or hangs.
 #include <shlwapi.h>
+
+#include <ranges>
 
 #include "host/system/Process.h"
 #include "sdk/Installation.h"
+#include "standins/engine/Automation.h"
 #include "tests/support/Journey.h"
 #include "tests/support/Libraries.h"
 
 namespace {
 
-constexpr wchar_t kEndsTheStart[] =
-    L"*\\VuravoraDI.dll;*\\trusted.sha256;*\\MarvoltApp.dll;*\\merrowin.dll;*\\OrvBase.dll;"
-    L"*\\PlexaUIProxy.dll;*\\plexas.dll";
-constexpr wchar_t kKeepsEverybodyOut[] = L"*\\HostSetting.dll;*\\HostSetting.db;*\\LoginDlg.xml";
-constexpr std::pair<const wchar_t*, const wchar_t*> kStandAloneLayouts[] = {
-    {L"*\\AboutDlg.xml", L"/OpenAbout"},
-    {L"*\\OtpDlg.xml", L"/OpenOTP"},
-    {L"*\\ImportConfigDlg.xml", L"/OpenImportConfig"},
+// What a file takes with it when it is missing or damaged, the first row that matches it holding.
+enum class Outcome {
+  kGoesOn,             // The parts of the tour that it names are lost; the others work.
+  kEndsTheStart,       // No window opens, and the program ends with 0.
+  kKeepsEverybodyOut,  // The sign-in does not let the administrator in.
+  kEmptyStandAlone,    // The dialog that the switches open is empty, and closes.
+};
+struct Loss {
+  const wchar_t* files;
+  Outcome outcome;
+  const char* lost = "";  // Parts of the tour, by the names that its steps give them.
+  const wchar_t* switches = L"";
+};
+const Loss kLosses[] = {
+    {L"*\\VuravoraDI.dll;*\\trusted.sha256;*\\MarvoltApp.dll;*\\merrowin.dll;*\\OrvBase.dll;"
+     L"*\\PlexaUIProxy.dll;*\\plexas.dll",
+     Outcome::kEndsTheStart},
+    {L"*\\HostSetting.dll;*\\HostSetting.db;*\\LoginDlg.xml", Outcome::kKeepsEverybodyOut},
+    {L"*\\AboutDlg.xml", Outcome::kEmptyStandAlone, "", L"/OpenAbout"},
+    {L"*\\OtpDlg.xml", Outcome::kEmptyStandAlone, "", L"/OpenOTP"},
+    {L"*\\ImportConfigDlg.xml", Outcome::kEmptyStandAlone, "", L"/OpenImportConfig"},
+    // A layout: its window or page is empty, and what would open from there does not.
+    {L"*\\MainWnd.xml", Outcome::kGoesOn,
+     "main alarms details settings manager library search trusted path traced hash status"},
+    {L"*\\RealTimeAlarmPage.xml", Outcome::kGoesOn, "alarms details"},
+    {L"*\\WhiteListDetailsDlg.xml", Outcome::kGoesOn, "details"},
+    {L"*\\ConfigManagementPage.xml", Outcome::kGoesOn,
+     "settings manager library search trusted path traced hash"},
+    {L"*\\WhiteListLibManageDlg.xml", Outcome::kGoesOn,
+     "manager library search trusted path traced hash"},
+    {L"*\\SearchDlg.xml", Outcome::kGoesOn, "search"},
+    {L"*\\OpDirectoryFileDlg.xml", Outcome::kGoesOn, "trusted path traced hash"},
+    {L"*\\AddPathDlg.xml", Outcome::kGoesOn, "path"},
+    {L"*\\AddMD5Dlg.xml", Outcome::kGoesOn, "hash"},
+    // A library or a database of a feature: the feature does not open, or it starts empty.
+    {L"*\\LocalDataMgr.dll", Outcome::kGoesOn, "manager library search trusted path traced hash"},
+    {L"*\\TARNDbCom.dll;*\\Logs.db", Outcome::kGoesOn, "alarms details"},
+    {L"*\\whitelist.db", Outcome::kGoesOn, "library"},
+    // The status bar stops setting itself up before it shows the update button, and a titled
+    // product whose customization does not ask for that button has none.
+    {L"*\\StatusBar.xml;*\\TipsWindow.xml;*\\UpdateTorjanTipsWnd.xml;*\\CustomizeCfg_10_ent.xml",
+     Outcome::kGoesOn, "status"},
+    {L"*", Outcome::kGoesOn},
 };
 
-// Through every window. An id is clicked in the front window; kBack closes that.
-constexpr int kBack = 0;
+const Loss& FindLoss(const CString& file) {
+  return *std::ranges::find_if(kLosses,
+                               [&](const Loss& loss) { return PathMatchSpecW(file, loss.files); });
+}
+
+std::set<std::string> SplitNames(std::string_view names) {
+  std::set<std::string> split;
+  for (const auto word : std::views::split(names, ' ')) {
+    if (!word.empty()) split.emplace(word.begin(), word.end());
+  }
+  return split;
+}
+
+// Through every window. A step clicks an element of a window, which reaches the part of the
+// program that the element belongs to, and names the window that the click opens. A step without an
+// element closes its window, which is reached when it shows anything at all.
+constexpr int kClose = 0;
 constexpr int kLibraryTile = 10024, kShowLibrary = 10053, kSearch = 10058, kTrustList = 10060,
               kTypePath = 10610, kTrace = 10063, kTypeHash = 10606, kDetails = 30015,
-              kUpdateButton = 1049;
-constexpr int kTour[] = {kAlarmTab,    kDetails,     kBack,   kLogTab,      kConfigTab,
-                         kLibraryTile, kShowLibrary, kSearch, kBack,        kTrustList,
-                         kTypePath,    kBack,        kBack,   kTrace,       kTypeHash,
-                         kBack,        kBack,        kBack,   kUpdateButton};
-// The clicks that open a window.
-constexpr int kOpeners[] = {kDetails,  kLibraryTile, kSearch,  kTrustList,
-                            kTypePath, kTrace,       kTypeHash};
+              kUpdateButton = 1049, kFirstRowBox = 30012;
+struct Step {
+  const char* window;
+  int id;
+  const char* part = nullptr;  // Where it is not the window as a whole.
+  const char* opens = nullptr;
+};
+constexpr Step kTour[] = {
+    {"main", kAlarmTab},
+    {"main", kDetails, "alarms", "details"},
+    {"details", kClose},
+    {"main", kLogTab},
+    {"main", kConfigTab},
+    {"main", kLibraryTile, "settings", "manager"},
+    {"manager", kShowLibrary},
+    // The manager takes no other click until the library is shown.
+    {"manager", kFirstRowBox, "library"},
+    {"manager", kSearch, nullptr, "search"},
+    {"search", kClose},
+    {"manager", kTrustList, nullptr, "trusted"},
+    {"trusted", kTypePath, nullptr, "path"},
+    {"path", kClose},
+    {"trusted", kClose},
+    {"manager", kTrace, nullptr, "traced"},
+    {"traced", kTypeHash, nullptr, "hash"},
+    {"hash", kClose},
+    {"traced", kClose},
+    {"manager", kClose},
+    {"main", kUpdateButton, "status"},
+};
 
 struct Damage {
   CString file;
@@ -88,59 +164,89 @@ bool Responds(HWND window) {
          !IsWindow(window);
 }
 
+void CloseMessageBoxes() {
+  if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
+}
+
 // A dialog ignores its buttons, or refuses them with a message, until its page has come, and an
-// empty page cannot be seen to come. So the click is repeated until a window opens over `front`.
-void ClickToOpen(const Marvolt& marvolt, HWND front, int id, DWORD patienceMs) {
+// empty page cannot be seen to come. So the click is repeated, for as long as nothing has opened
+// over `window` and disabled it, until a window opens; that is returned, or null.
+HWND ClickToOpen(const Marvolt& marvolt, HWND window, int id, DWORD patienceMs) {
   const DWORD againAfterMs = std::min<DWORD>(5000, patienceMs);
+  HWND opened = nullptr;
   (void)WaitUntil(
       [&] {
-        ClickAt(front, GetElement(front, id).Center());
+        if (IsWindowEnabled(window)) ClickAt(window, GetElement(window, id).Center());
         return WaitUntil(
             [&] {
-              if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
-              const HWND now = FindFrontWindow(marvolt.GetId());
-              return now && now != front && now != FindMessageBox();
+              CloseMessageBoxes();
+              // Asked by its class, so that a box that is going meanwhile is not taken either.
+              const HWND front = FindFrontWindow(marvolt.GetId());
+              wchar_t windowClass[64] = {};
+              if (front != window && GetClassNameW(front, windowClass, std::size(windowClass)) &&
+                  wcscmp(windowClass, plexa::kMessageBoxClass)) {
+                opened = front;
+              }
+              return opened != nullptr;
             },
             againAfterMs);
       },
       patienceMs);
+  return opened;
 }
 
-// Returns how many clicks found their element. What a damage took away is waited for that long.
-int TakeTour(const Marvolt& marvolt, HWND main, DWORD patienceMs) {
-  int clicks = 0;
-  HWND clickedIn = main;
-  for (const int id : kTour) {
-    HWND front = nullptr;
-    const bool ready = WaitUntil(
-        [&] {
-          if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
-          front = FindFrontWindow(marvolt.GetId());
-          if (!front || front == FindMessageBox()) return false;
-          if (id == kBack) return front != main && front != clickedIn;
-          const ElementInfo element = GetElement(front, id);
-          return element.exposed && element.enabled;
-        },
-        patienceMs);
-    if (ready && id == kBack) {
-      EXPECT_TRUE(WaitUntil([&] {
-        const HWND box = FindMessageBox();
-        PostMessageW(box ? box : front, WM_CLOSE, 0, 0);
-        return WaitUntil([&] { return !IsWindowVisible(front); }, 500);
-      }));
-      clickedIn = nullptr;
-    } else if (ready && std::ranges::count(kOpeners, id)) {
-      ClickToOpen(marvolt, front, id, patienceMs);
-      clickedIn = front;
-      ++clicks;
-    } else if (ready) {
-      ClickAt(front, GetElement(front, id).Center());
-      clickedIn = front;
-      ++clicks;
+void CloseTouredWindow(HWND window) {
+  EXPECT_TRUE(WaitUntil([&] {
+    const HWND box = FindMessageBox();
+    PostMessageW(box ? box : window, WM_CLOSE, 0, 0);
+    return WaitUntil([&] { return !IsWindowVisible(window); }, 500);
+  }));
+}
+
+// Returns the parts that no step reached. What a damage is expected to take away is waited for
+// only briefly, and so is every step after one that failed, which would otherwise wait out its
+// patience for each.
+std::set<std::string> TakeTour(const Marvolt& marvolt, HWND main,
+                               const std::set<std::string>& expectedLost = {}) {
+  std::map<std::string, HWND> windows = {{"main", main}};
+  std::set<std::string> toured, reached;
+  bool failed = false;
+  const auto patience = [&](const std::string& part) -> DWORD {
+    return expectedLost.contains(part) ? 500 : failed ? 2000 : kPatienceMs;
+  };
+  for (const auto& [name, id, partName, opens] : kTour) {
+    const std::string part = partName ? partName : name;
+    toured.insert(part);
+    const HWND window = windows[name];
+    if (id == kClose) {
+      // A window without its layout is empty, and still closes.
+      if (!window) continue;
+      if (!GetElements(window).empty()) reached.insert(part);
+      CloseTouredWindow(window);
+      windows.erase(name);
+      continue;
+    }
+    const bool ready =
+        window && WaitUntil(
+                      [&] {
+                        CloseMessageBoxes();
+                        const ElementInfo element = GetElement(window, id);
+                        return IsWindowEnabled(window) && element.exposed && element.enabled;
+                      },
+                      patience(part));
+    failed |= !ready && !expectedLost.contains(part);
+    if (ready) {
+      reached.insert(part);
+      if (opens) {
+        windows[opens] = ClickToOpen(marvolt, window, id, patience(opens));
+      } else {
+        ClickAt(window, GetElement(window, id).Center());
+      }
     }
     EXPECT_TRUE(Responds(main));
   }
-  return clicks;
+  std::erase_if(toured, [&](const std::string& part) { return reached.contains(part); });
+  return toured;
 }
 
 class DamagedFiles : public testing::TestWithParam<Damage> {
@@ -153,37 +259,60 @@ class DamagedFiles : public testing::TestWithParam<Damage> {
   }
 };
 
+// A drop-down and a tool tip may be shown at once, and a tool tip goes at the click that opens a
+// window: neither is ever taken for the window that opened.
+TEST(FrontWindow, IsNeverADropDownOrAToolTip) {
+  WNDCLASSW popupClass{};
+  popupClass.lpfnWndProc = DefWindowProcW;
+  popupClass.hInstance = GetModuleHandleW(nullptr);
+  popupClass.lpszClassName = plexa::kPopupClass;
+  RegisterClassW(&popupClass);
+  const auto show = [](const wchar_t* windowClass, DWORD exStyle) {
+    return Unique<HWND, &DestroyWindow>(CreateWindowExW(exStyle, windowClass, nullptr,
+                                                        WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                                        nullptr, nullptr, nullptr, nullptr));
+  };
+  const auto dialog = show(WC_DIALOG, 0);
+  const auto dropDown = show(plexa::kPopupClass, WS_EX_TOPMOST);
+  const auto toolTip = show(plexa::kPopupClass, WS_EX_TOPMOST);
+  ASSERT_TRUE(dialog && dropDown && toolTip);
+  EXPECT_EQ(FindFrontWindow(GetCurrentProcessId()), dialog.get());
+}
+
 TEST(IntactFiles, LetTheTourReachEveryWindow) {
   DamagedFiles::SetUpTestSuite();
   Marvolt marvolt;
-  EXPECT_EQ(TakeTour(marvolt, marvolt.SignIn(), kPatienceMs),
-            std::ssize(kTour) - std::ranges::count(kTour, kBack));
+  EXPECT_EQ(TakeTour(marvolt, marvolt.SignIn()), std::set<std::string>());
   EXPECT_EQ(marvolt.Exit(), 1);
 }
 
-TEST_P(DamagedFiles, NeverCrashOrHangTheProgram) {
+TEST_P(DamagedFiles, TakeWhatTheyServeAndNoMore) {
   const auto& [file, removed] = GetParam();
   // A database's journal belongs to the content that it was written for.
   const ScopedFile journal(file + L"-wal", std::nullopt);
   const ScopedFile index(file + L"-shm", std::nullopt);
   const ScopedFile damaged(file, removed ? std::nullopt : std::optional(Corrupt(file)));
-  const auto is = [&](const wchar_t* patterns) { return PathMatchSpecW(file, patterns); };
+  const Loss& loss = FindLoss(file);
 
-  const auto standAlone =
-      std::ranges::find_if(kStandAloneLayouts, [&](const auto& row) { return is(row.first); });
-  const bool isStandAlone = standAlone != std::end(kStandAloneLayouts);
-  Marvolt marvolt(isStandAlone ? standAlone->second : L"");
-  if (is(kEndsTheStart)) {
+  Marvolt marvolt(loss.switches);
+  if (loss.outcome == Outcome::kEndsTheStart) {
     EXPECT_EQ(marvolt.Wait(), 0);
     return;
   }
 
   ASSERT_TRUE(WaitUntil([&] { return FindFrontWindow(marvolt.GetId()); }));
   const HWND first = FindFrontWindow(marvolt.GetId());
-  if (!isStandAlone && !is(L"*\\LoginDlg.xml"))
+  if (loss.outcome == Outcome::kEmptyStandAlone) {
+    EXPECT_TRUE(GetElements(first).empty());
+    EXPECT_TRUE(Responds(first));
+    PostMessageW(first, WM_CLOSE, 0, 0);
+    EXPECT_EQ(marvolt.Wait(), 0);
+    return;
+  }
+  if (!PathMatchSpecW(file, L"*\\LoginDlg.xml"))
     EnterCredentials(first, L"sysadmin", GetAdminPassword());
-  if (is(L"*\\HostSetting.db")) AnswerMessageBox();
-  if (isStandAlone || is(kKeepsEverybodyOut)) {
+  if (PathMatchSpecW(file, L"*\\HostSetting.db")) AnswerMessageBox();
+  if (loss.outcome == Outcome::kKeepsEverybodyOut) {
     EXPECT_TRUE(Responds(first));
     EXPECT_EQ(marvolt.Exit(), 0);
     return;
@@ -193,7 +322,8 @@ TEST_P(DamagedFiles, NeverCrashOrHangTheProgram) {
   ASSERT_TRUE(WaitUntil([&] {
     return IsWindowVisible(main = FindWindowOfProcess(kMainWindowClass, marvolt.GetId()));
   }));
-  TakeTour(marvolt, main, 500);
+  const std::set<std::string> lost = SplitNames(loss.lost);
+  EXPECT_EQ(TakeTour(marvolt, main, lost), lost);
   EXPECT_EQ(marvolt.Exit(), 1);
 }
 

@@ -200,12 +200,12 @@ const Work kWorks[] = {
      [] { FillLibrary(30); },
      ReadLibraryState,
      {{BeginImport, EndImport}, {BeginApply, EndApply}},
-     5},
+     8},
     {"Apply",
      [] { FillLibrary(kLibraryFiles); },
      ReadLibraryState,
      {{BeginLibraryApply, EndApply}},
-     5},
+     8},
     {"RecordPush", [] {}, ReadPushedRecords, {{BeginRecordPush, EndOnItsOwn<0>}}, 12, true},
 };
 

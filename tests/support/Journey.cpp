@@ -4,6 +4,7 @@
 #include "host/system/Process.h"
 #include "platform/window/Window.h"
 #include "sdk/Installation.h"
+#include "standins/engine/Automation.h"
 
 namespace {
 
@@ -41,7 +42,14 @@ std::vector<HWND> ListWindowsOf(DWORD wanted) {
 
 HWND FindFrontWindow(DWORD process) {
   for (const HWND window : ListWindowsOf(process)) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window) && window != FindPopup()) return window;
+    // Each popup is known by its class: there may be more than one, and a tool tip goes at a
+    // click, between any two looks at the screen.
+    wchar_t windowClass[64] = {};
+    if (!GetClassNameW(window, windowClass, std::size(windowClass)) ||
+        !wcscmp(windowClass, plexa::kPopupClass)) {
+      continue;
+    }
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) return window;
   }
   return nullptr;
 }

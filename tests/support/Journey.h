@@ -32,7 +32,8 @@ void Forward(const CString& switches);
 // A process's top-level windows, from the front to the back.
 std::vector<HWND> ListWindowsOf(DWORD process);
 
-// Of those, the one that a person would be working in; null when there is none.
+// Of those, the one that a person would be working in, never a drop-down or a tool tip; null when
+// there is none.
 HWND FindFrontWindow(DWORD process);
 
 class Marvolt : public ChildProcess {
