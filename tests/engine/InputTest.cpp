@@ -210,6 +210,9 @@ TEST(EngineInput, ASinkMayDestroyAnything) {
   const int before = liveObjects();
   for (const auto& [message, act] : cases) {
     for (const bool whole : {false, true}) {
+      // Away from where the dialog opens: under a resting pointer it hears of a hover that no
+      // action made, which its sink may answer before the action has found its element.
+      MovePointer(GetDesktopWindow(), {0, 0});
       auto dialog = std::make_unique<EngineDialog>(kForm);
       dialog->Open();
       bool called = false;
