@@ -81,7 +81,9 @@ need_packages() {
   for package; do has_package "$package" || missing+=("$package"); done
   ((${#missing[@]})) || return 0
   say "Installing ${missing[*]}"
-  ((EUID == 0)) || sudo -v || die "installing packages needs root or sudo"
+  # Asks for the password once, before the quiet steps. Not `sudo -v`: that asks for one even
+  # where this user may run everything without, as on cloud machines.
+  ((EUID == 0)) || sudo true || die "installing packages needs root or sudo"
   [[ ${missing[*]} != *:i386* ]] || as_root dpkg --add-architecture i386
   # An unrelated source that is down must not stop us; a missing package will say so below.
   as_root apt-get update >/dev/null 2>&1 || true

@@ -196,22 +196,32 @@ TEST(EngineInput, TheTitleBarDragsMinimisesAndCloses) {
   EXPECT_TRUE(dialog.Shows(kOnPrimary, kAccent));
 }
 
+// Each action is aimed before the sink is set. A window that goes from under the pointer has that
+// position reported once more, at any time: the sink may hear of a hover there first and destroy
+// what the action would still look for.
 TEST(EngineInput, ASinkMayDestroyAnything) {
   const struct {
     UINT message;
-    std::function<void(HWND)> act;
+    int id;  // What the action is aimed at; none for a key.
+    std::function<void(HWND, POINT)> act;
   } cases[] = {
-      {WM_COMMAND, [](HWND window) { ClickElement(window, 8); }},
-      {WM_COMMAND, [](HWND window) { ClickElement(window, SC_CLOSE); }},
-      {WM_NOTIFY, [](HWND window) { HoverElement(window, 9); }},
-      {WM_KEYDOWN, [](HWND) { PressKey(VK_RETURN); }},
+      {WM_COMMAND, 8, ClickAt},
+      {WM_COMMAND, SC_CLOSE, ClickAt},
+      {WM_NOTIFY, 9, MovePointer},
+      {WM_KEYDOWN, 0, [](HWND, POINT) { PressKey(VK_RETURN); }},
   };
   const auto liveObjects = GetEngineExport<int()>("GetLiveObjectCount");
   const int before = liveObjects();
-  for (const auto& [message, act] : cases) {
+  for (const auto& [message, id, act] : cases) {
     for (const bool whole : {false, true}) {
       auto dialog = std::make_unique<EngineDialog>(kForm);
       dialog->Open();
+      const HWND window = *dialog;
+      POINT point{};
+      if (id) {
+        ASSERT_TRUE(WaitUntil([&] { return GetElement(window, id).exposed; })) << id;
+        point = GetElement(window, id).Center();
+      }
       bool called = false;
       dialog->onEvent = [&, wanted = message](UINT event, int, LPARAM) {
         if (event != wanted || std::exchange(called, true)) return;
@@ -219,7 +229,7 @@ TEST(EngineInput, ASinkMayDestroyAnything) {
         dialog->m_adviser.UnadviseAll();
         dialog->m_content.root->RemoveAllChildren();
       };
-      act(*dialog);
+      act(window, point);
       EXPECT_TRUE(called);
       PressKey(VK_TAB);
     }

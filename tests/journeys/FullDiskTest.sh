@@ -12,7 +12,9 @@ if [[ ${MARVOLT_OWN_MOUNTS-} != 1 ]]; then
     echo "SKIPPED: this user can make no mount namespace, so no small disk to fill"
     exit 77
   fi
-  MARVOLT_OWN_MOUNTS=1 BUILD=$BUILD "${namespace[@]}" \
+  # Wine names the user's folders after USER, else after the account, which in the namespace is
+  # root: the prefix was made outside it.
+  USER=${USER:-$(id -un)} MARVOLT_OWN_MOUNTS=1 BUILD=$BUILD "${namespace[@]}" \
     bash -c 'source "$1"; set -e; source "$2"' _ "$ROOT/scripts/lib/wine.sh" "${BASH_SOURCE[0]}"
   exit
 fi
@@ -22,7 +24,7 @@ small=$drive/full
 mkdir -p "$small" "$drive/ProgramData/OrvBrannoc6"
 mount -t tmpfs -o size=4m,mode=0755 tmpfs "$small"
 for folder in "$drive/$INSTALL_FOLDER/Host/Client/ZizAvazoz/data" \
-  "$drive/ProgramData/OrvBrannoc6" "$drive/users/$(id -un)/Desktop"; do
+  "$drive/ProgramData/OrvBrannoc6" "$drive/users/$USER/Desktop"; do
   moved=$small/${folder##*/}
   mkdir -p "$moved"
   cp -a "$folder/." "$moved"

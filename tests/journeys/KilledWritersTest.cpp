@@ -119,8 +119,11 @@ void BeginImport(Worker& worker) {
   Pick(worker.manager, kImportButton, file);
 }
 
-void EndImport(Worker&) {
+// The imported list's first page is asked for before the message, and until it has come the
+// manager refuses its buttons.
+void EndImport(Worker& worker) {
   EXPECT_EQ(AnswerMessageBox(), FormatText(L"导入完成，共计%d个文件。", kImportedFiles));
+  EXPECT_TRUE(WaitUntil([&] { return worker.manager.GetNumbers() == L"1-100"; }));
 }
 
 // The whole library shown, and every file of it unchecked.
