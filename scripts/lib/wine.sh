@@ -82,6 +82,9 @@ wine_env() {
 # this one has now: it would hand our programs that prefix's registry, so it is ended first.
 start_wineserver() {
   local status=0
+  # Wine's loader gives a server that it starts every file that the hard limit allows; one that we
+  # start inherits the shell's soft limit, often 1024, and runs out of files for our databases.
+  ulimit -Sn "$(ulimit -Hn)" 2>/dev/null || true
   wine_env "$WINESERVER" || status=$?
   if ((status == 2)); then
     say "Ending the wineserver of a removed prefix, which answered for $WINEPREFIX"
