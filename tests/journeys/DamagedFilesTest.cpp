@@ -36,7 +36,9 @@ const Loss kLosses[] = {
     {L"*\\ImportConfigDlg.xml", Outcome::kEmptyStandAlone, "", L"/OpenImportConfig"},
     // A layout: its window or page is empty, and what would open from there does not.
     {L"*\\MainWnd.xml", Outcome::kGoesOn,
-     "main alarms details settings manager library search trusted path traced hash status"},
+     "main files alarms details settings manager library search trusted path traced hash virus "
+     "status update failure"},
+    {L"*\\ProgramWhiteListPage.xml", Outcome::kGoesOn, "files"},
     {L"*\\RealTimeAlarmPage.xml", Outcome::kGoesOn, "alarms details"},
     {L"*\\WhiteListDetailsDlg.xml", Outcome::kGoesOn, "details"},
     {L"*\\ConfigManagementPage.xml", Outcome::kGoesOn,
@@ -47,14 +49,22 @@ const Loss kLosses[] = {
     {L"*\\OpDirectoryFileDlg.xml", Outcome::kGoesOn, "trusted path traced hash"},
     {L"*\\AddPathDlg.xml", Outcome::kGoesOn, "path"},
     {L"*\\AddMD5Dlg.xml", Outcome::kGoesOn, "hash"},
+    {L"*\\VirusPage.xml", Outcome::kGoesOn, "virus"},
+    {L"*\\UpdateDlg.xml", Outcome::kGoesOn, "update failure"},
+    {L"*\\UpdateErrorPage.xml", Outcome::kGoesOn, "failure"},
     // A library or a database of a feature: the feature does not open, or it starts empty.
-    {L"*\\LocalDataMgr.dll", Outcome::kGoesOn, "manager library search trusted path traced hash"},
+    // Without the data manager, the white-list page keeps its layout, which shows no file count.
+    {L"*\\LocalDataMgr.dll", Outcome::kGoesOn,
+     "files manager library search trusted path traced hash"},
     {L"*\\TARNDbCom.dll;*\\Logs.db", Outcome::kGoesOn, "alarms details"},
-    {L"*\\whitelist.db", Outcome::kGoesOn, "library"},
+    // Without a white list, the page hides its count.
+    {L"*\\whitelist.db", Outcome::kGoesOn, "files library"},
+    // The antivirus page, and the modules without which its tab is gone.
+    {L"*\\SormelUI.dll;*\\module_config.ini", Outcome::kGoesOn, "virus"},
     // The status bar stops setting itself up before it shows the update button, and a titled
     // product whose customization does not ask for that button has none.
     {L"*\\StatusBar.xml;*\\TipsWindow.xml;*\\UpdateTorjanTipsWnd.xml;*\\CustomizeCfg_10_ent.xml",
-     Outcome::kGoesOn, "status"},
+     Outcome::kGoesOn, "status update failure"},
     {L"*", Outcome::kGoesOn},
 };
 
@@ -73,18 +83,23 @@ std::set<std::string> SplitNames(std::string_view names) {
 
 // Through every window. A step clicks an element of a window, which reaches the part of the
 // program that the element belongs to, and names the window that the click opens. A step without an
-// element closes its window, which is reached when it shows anything at all.
-constexpr int kClose = 0;
-constexpr int kLibraryTile = 10024, kShowLibrary = 10053, kSearch = 10058, kTrustList = 10060,
-              kTypePath = 10610, kTrace = 10063, kTypeHash = 10606, kDetails = 30015,
-              kUpdateButton = 1049, kFirstRowBox = 30012;
+// element closes its window, which is reached when it shows anything at all. A step that looks
+// clicks nothing, and reaches its part when the window shows its text.
+constexpr int kClose = 0, kLook = -1;
+constexpr int kFileCount = 10007, kLibraryTile = 10024, kShowLibrary = 10053, kSearch = 10058,
+              kTrustList = 10060, kTypePath = 10610, kTrace = 10063, kTypeHash = 10606,
+              kDetails = 30015, kUpdateButton = 1049, kFirstRowBox = 30012, kErrorImage = 8055;
+constexpr wchar_t kNoEngine[] = L"未安装病毒查杀引擎";
 struct Step {
   const char* window;
   int id;
   const char* part = nullptr;  // Where it is not the window as a whole.
   const char* opens = nullptr;
+  const wchar_t* text = nullptr;  // That the element, or the window that is looked at, shows.
 };
 constexpr Step kTour[] = {
+    // The page that the main window starts on counts the files that the suite put in the library.
+    {"main", kFileCount, "files", nullptr, L"30"},
     {"main", kAlarmTab},
     {"main", kDetails, "alarms", "details"},
     {"details", kClose},
@@ -105,7 +120,13 @@ constexpr Step kTour[] = {
     {"hash", kClose},
     {"traced", kClose},
     {"manager", kClose},
-    {"main", kUpdateButton, "status"},
+    // The tab goes with the antivirus modules.
+    {"main", kVirusTab, "virus"},
+    {"main", kLook, "virus", nullptr, kNoEngine},
+    // No update agent answers, so the update fails.
+    {"main", kUpdateButton, "status", "update"},
+    {"update", kErrorImage, "failure"},
+    {"update", kClose},
 };
 
 struct Damage {
@@ -203,50 +224,47 @@ void CloseTouredWindow(HWND window) {
   }));
 }
 
-// Returns the parts that no step reached. What a damage is expected to take away is waited for
-// only briefly, and so is every step after one that failed, which would otherwise wait out its
-// patience for each.
+// Returns the parts that a step of theirs did not reach. What a damage is expected to take away is
+// waited for only briefly, and so is every step after one that failed, which would otherwise wait
+// out its patience for each.
 std::set<std::string> TakeTour(const Marvolt& marvolt, HWND main,
                                const std::set<std::string>& expectedLost = {}) {
   std::map<std::string, HWND> windows = {{"main", main}};
-  std::set<std::string> toured, reached;
+  std::set<std::string> missed;
   bool failed = false;
   const auto patience = [&](const std::string& part) -> DWORD {
     return expectedLost.contains(part) ? 500 : failed ? 2000 : kPatienceMs;
   };
-  for (const auto& [name, id, partName, opens] : kTour) {
+  for (const auto& [name, id, partName, opens, text] : kTour) {
     const std::string part = partName ? partName : name;
-    toured.insert(part);
     const HWND window = windows[name];
     if (id == kClose) {
       // A window without its layout is empty, and still closes.
+      if (!window || GetElements(window).empty()) missed.insert(part);
       if (!window) continue;
-      if (!GetElements(window).empty()) reached.insert(part);
       CloseTouredWindow(window);
       windows.erase(name);
       continue;
     }
-    const bool ready =
-        window && WaitUntil(
-                      [&] {
-                        CloseMessageBoxes();
-                        const ElementInfo element = GetElement(window, id);
-                        return IsWindowEnabled(window) && element.exposed && element.enabled;
-                      },
-                      patience(part));
+    const bool ready = window && WaitUntil(
+                                     [&] {
+                                       CloseMessageBoxes();
+                                       if (id == kLook) return ShowsText(window, text);
+                                       const ElementInfo element = GetElement(window, id);
+                                       return IsWindowEnabled(window) && element.exposed &&
+                                              element.enabled && (!text || element.text == text);
+                                     },
+                                     patience(part));
     failed |= !ready && !expectedLost.contains(part);
-    if (ready) {
-      reached.insert(part);
-      if (opens) {
-        windows[opens] = ClickToOpen(marvolt, window, id, patience(opens));
-      } else {
-        ClickAt(window, GetElement(window, id).Center());
-      }
+    if (!ready) missed.insert(part);
+    if (ready && opens) {
+      windows[opens] = ClickToOpen(marvolt, window, id, patience(opens));
+    } else if (ready && id != kLook) {
+      ClickAt(window, GetElement(window, id).Center());
     }
     EXPECT_TRUE(Responds(main));
   }
-  std::erase_if(toured, [&](const std::string& part) { return reached.contains(part); });
-  return toured;
+  return missed;
 }
 
 class DamagedFiles : public testing::TestWithParam<Damage> {
@@ -254,6 +272,10 @@ class DamagedFiles : public testing::TestWithParam<Damage> {
   static void SetUpTestSuite() {
     ServiceCtl(L"sample");
     FillLibrary(30);
+    // Every page, the antivirus page's among them.
+    WriteTestFile(Installed(L"ZizAvazoz\\Modularize\\module_config.ini"),
+                  "[module_state]\nvorsk_usb_base=1\ncollector_explorer_op=1\nnetwork_audit=1\n"
+                  "security_reinforcement=1\nZirodor_uvoved=1\nbrov_av=1\nengine_av=1\n");
     // A file that this process has loaded could not be damaged.
     FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));
   }
