@@ -190,6 +190,24 @@ TEST_F(LibraryManager, AnApplyRightAfterAClickOnABoxTakesThatBoxIntoAccount) {
   EXPECT_EQ(ReadLibrary(), kept);
 }
 
+// The button hears of the box first, and a running task refuses that with a message box, under
+// which the lock or the exit may come and the task end. The button must not act after that.
+TEST_F(LibraryManager, AButtonOpensNothingOnceTheLockOrTheExitCameUnderTheRefusalOfAnEarlierBox) {
+  for (const UINT end : {UINT{WM_CLOSE}, UM_CLOSE_CHILD}) {
+    SCOPED_TRACE(end);
+    ShowLibrary(10);
+    StartHeld(kExportButton);
+    boxes->whileOpen = [&] {
+      SendMessageW(manager, end, 0, CLOSE_FOR_LOCK);
+      if (end == UM_CLOSE_CHILD) dataMgr->Stop();
+      Release();
+    };
+    ClickWhileBusy(manager, {kRowBox, kTrustButton});
+    EXPECT_EQ(boxes->Take(), Texts{L"正在导出，请等待！"});
+    EXPECT_EQ(GetUsableWindows(), std::set{GetHwnd()});
+  }
+}
+
 TEST_F(LibraryManager, TheLockDoesNotWidenWhatAnApplyRemoves) {
   ShowLibrary(250);
   Search(L"000\\", {kFullPathBox});  // Every path has that, and no name.

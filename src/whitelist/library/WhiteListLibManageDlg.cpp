@@ -125,8 +125,10 @@ bool CWhiteListLibManageDlg::IsLibraryBusy() {
 }
 
 UINT CWhiteListLibManageDlg::OnElementClick(int id, IDispatch*) {
-  // Every button acts on the boxes as the user has left them.
+  // Every button acts on the boxes as the user has left them. Hearing of them may refuse one with
+  // a message box, under which the lock may hide the window or the exit close it.
   if (m_pList) m_pList->DeliverCheckReports();
+  if (!m_pList || !IsWindowVisible(m_hWnd)) return 0;
   if (id == kTraceId && !m_pTraceDlg) {
     Tell(L"LocalDataMgr.dll版本太低，无法使用此功能", kCaptionError, MB_ICONERROR);
     return 0;
