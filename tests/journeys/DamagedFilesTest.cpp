@@ -88,7 +88,7 @@ std::set<std::string> SplitNames(std::string_view names) {
 constexpr int kClose = 0, kLook = -1;
 constexpr int kFileCount = 10007, kLibraryTile = 10024, kShowLibrary = 10053, kSearch = 10058,
               kTrustList = 10060, kTypePath = 10610, kTrace = 10063, kTypeHash = 10606,
-              kDetails = 30015, kUpdateButton = 1049, kFirstRowBox = 30012, kErrorImage = 8055;
+              kDetails = 30015, kFirstRowBox = 30012;
 constexpr wchar_t kNoEngine[] = L"未安装病毒查杀引擎";
 struct Step {
   const char* window;
