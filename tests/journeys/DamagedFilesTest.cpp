@@ -3,9 +3,11 @@
 // or hangs.
 #include <shlwapi.h>
 
+#include <deque>
 #include <ranges>
 
 #include "host/system/Process.h"
+#include "platform/window/Window.h"
 #include "sdk/Installation.h"
 #include "standins/engine/Automation.h"
 #include "tests/support/Journey.h"
@@ -37,7 +39,7 @@ const Loss kLosses[] = {
     // A layout: its window or page is empty, and what would open from there does not.
     {L"*\\MainWnd.xml", Outcome::kGoesOn,
      "main files alarms details settings manager library search trusted path traced hash virus "
-     "status update failure"},
+     "status update failure viruslib checking progress result refusal"},
     {L"*\\ProgramWhiteListPage.xml", Outcome::kGoesOn, "files"},
     {L"*\\RealTimeAlarmPage.xml", Outcome::kGoesOn, "alarms details"},
     {L"*\\WhiteListDetailsDlg.xml", Outcome::kGoesOn, "details"},
@@ -50,8 +52,20 @@ const Loss kLosses[] = {
     {L"*\\AddPathDlg.xml", Outcome::kGoesOn, "path"},
     {L"*\\AddMD5Dlg.xml", Outcome::kGoesOn, "hash"},
     {L"*\\VirusPage.xml", Outcome::kGoesOn, "virus"},
-    {L"*\\UpdateDlg.xml", Outcome::kGoesOn, "update failure"},
-    {L"*\\UpdateErrorPage.xml", Outcome::kGoesOn, "failure"},
+    {L"*\\UpdateDlg.xml", Outcome::kGoesOn, "update failure viruslib checking progress result"},
+    // Without its retry, the checking page does not come again; the agent's news still come.
+    {L"*\\UpdateErrorPage.xml", Outcome::kGoesOn, "failure checking"},
+    {L"*\\CheckUpdatePage.xml", Outcome::kGoesOn, "checking"},
+    {L"*\\UpdateProgressPage.xml", Outcome::kGoesOn, "progress"},
+    {L"*\\UpdateResultPage.xml", Outcome::kGoesOn, "result"},
+    // The dialog makes the game-mode page but never shows it.
+    {L"*\\GameModePage.xml", Outcome::kGoesOn},
+    // The refusal's text, and the library that tells the game mode.
+    {L"*\\UpdateTipsRes.xml;*\\Dizezidivur.dll", Outcome::kGoesOn, "refusal"},
+    // Without the message bus, no request reaches the agent, and no news the dialog.
+    {L"*\\IPCClient.dll", Outcome::kGoesOn, "checking progress result"},
+    // The date of the virus library, which the suite gave it, falls back to the built-in one.
+    {L"*\\VirusLibVer.dll;*\\smart.dat", Outcome::kGoesOn, "viruslib"},
     // A library or a database of a feature: the feature does not open, or it starts empty.
     // Without the data manager, the white-list page keeps its layout, which shows no file count.
     {L"*\\LocalDataMgr.dll", Outcome::kGoesOn,
@@ -59,12 +73,14 @@ const Loss kLosses[] = {
     {L"*\\TARNDbCom.dll;*\\Logs.db", Outcome::kGoesOn, "alarms details"},
     // Without a white list, the page hides its count.
     {L"*\\whitelist.db", Outcome::kGoesOn, "files library"},
-    // The antivirus page, and the modules without which its tab is gone.
-    {L"*\\SormelUI.dll;*\\module_config.ini", Outcome::kGoesOn, "virus"},
+    // The antivirus page; without the modules its tab is gone, and so is the update dialog's line
+    // of the virus library.
+    {L"*\\SormelUI.dll", Outcome::kGoesOn, "virus"},
+    {L"*\\module_config.ini", Outcome::kGoesOn, "virus viruslib"},
     // The status bar stops setting itself up before it shows the update button, and a titled
     // product whose customization does not ask for that button has none.
     {L"*\\StatusBar.xml;*\\TipsWindow.xml;*\\UpdateTorjanTipsWnd.xml;*\\CustomizeCfg_10_ent.xml",
-     Outcome::kGoesOn, "status update failure"},
+     Outcome::kGoesOn, "status update failure viruslib checking progress result refusal"},
     {L"*", Outcome::kGoesOn},
 };
 
@@ -84,19 +100,29 @@ std::set<std::string> SplitNames(std::string_view names) {
 // Through every window. A step clicks an element of a window, which reaches the part of the
 // program that the element belongs to, and names the window that the click opens. A step without an
 // element closes its window, which is reached when it shows anything at all. A step that looks
-// clicks nothing, and reaches its part when the window shows its text.
+// clicks nothing, and reaches its part when the window shows its text. Before a step, servicectl
+// may play a part of the client: whether it succeeds shows in the steps after it.
 constexpr int kClose = 0, kLook = -1;
 constexpr int kFileCount = 10007, kLibraryTile = 10024, kShowLibrary = 10053, kSearch = 10058,
               kTrustList = 10060, kTypePath = 10610, kTrace = 10063, kTypeHash = 10606,
-              kDetails = 30015, kUpdateButton = 1049, kFirstRowBox = 30012, kErrorImage = 8055;
+              kDetails = 30015, kFirstRowBox = 30012;
 constexpr wchar_t kNoEngine[] = L"未安装病毒查杀引擎";
+// Noon, UTC, on 2 January 2024: that day in any time zone within 12 hours of UTC, and not the
+// built-in date.
+constexpr wchar_t kVirusLibTime[] = L"1704196800";
+constexpr wchar_t kVirusLibLine[] = L"病毒库日期：2024-01-02";
+constexpr wchar_t kInTheBackground[] = L"后台升级";
+constexpr wchar_t kGameModeRefusal[] = L"当前处于游戏模式，已暂停升级。请退出游戏模式后再试。";
 struct Step {
   const char* window;
   int id;
   const char* part = nullptr;  // Where it is not the window as a whole.
   const char* opens = nullptr;
-  const wchar_t* text = nullptr;  // That the element, or the window that is looked at, shows.
+  const wchar_t* text = nullptr;        // That the element, or the window that is looked at, shows.
+  const wchar_t* servicectl = nullptr;  // Its arguments, when it runs before the step.
 };
+// The windows of the tour that are message boxes; any other box is closed wherever it comes.
+const std::set<std::string> kMessageBoxes = {"refusal"};
 constexpr Step kTour[] = {
     // The page that the main window starts on counts the files that the suite put in the library.
     {"main", kFileCount, "files", nullptr, L"30"},
@@ -123,10 +149,21 @@ constexpr Step kTour[] = {
     // The tab goes with the antivirus modules.
     {"main", kVirusTab, "virus"},
     {"main", kLook, "virus", nullptr, kNoEngine},
-    // No update agent answers, so the update fails.
+    // No update agent answers at first, so the update fails. The retry asks one that keeps
+    // silent, until it is told to report the update's two halves.
     {"main", kUpdateButton, "status", "update"},
     {"update", kErrorImage, "failure"},
+    {"update", kLook, "viruslib", nullptr, kVirusLibLine},
+    {"update", kRetryButton, "failure", nullptr, nullptr, L"agent answer silence"},
+    {"update", kCheckingImage, "checking"},
+    {"update", kLook, "checking", nullptr, kInTheBackground},
+    {"update", kLook, "progress", nullptr, L"5%", L"agent tell first-half"},
+    {"update", kResultImage, "result", nullptr, nullptr, L"agent tell second-half"},
     {"update", kClose},
+    // Closed on its result, the dialog starts anew at the next click, which the game mode refuses.
+    {"main", kUpdateButton, "status", "refusal", nullptr, L"game-mode on"},
+    {"refusal", kLook, nullptr, nullptr, kGameModeRefusal},
+    {"refusal", kClose, nullptr, nullptr, nullptr, L"game-mode off"},
 };
 
 struct Damage {
@@ -185,14 +222,29 @@ bool Responds(HWND window) {
          !IsWindow(window);
 }
 
-void CloseMessageBoxes() {
-  if (const HWND box = FindMessageBox()) PostMessageW(box, WM_CLOSE, 0, 0);
+// A message that the skin cannot draw comes in the system's own box, whose text has this id.
+constexpr int kSystemBoxText = 0xFFFF;
+constexpr wchar_t kSystemBoxClass[] = L"#32770";
+
+// A window without its layout shows nothing at all.
+bool ShowsAnything(HWND window) {
+  return !GetElements(window).empty() || GetDlgItem(window, kSystemBoxText);
+}
+
+bool Shows(HWND window, const wchar_t* text) {
+  return ShowsText(window, text) || CWindow(GetDlgItem(window, kSystemBoxText)).GetText() == text;
+}
+
+// But the one that is looked at.
+void CloseMessageBoxes(HWND spared = nullptr) {
+  if (const HWND box = FindMessageBox(); box && box != spared) PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
 // A dialog ignores its buttons, or refuses them with a message, until its page has come, and an
 // empty page cannot be seen to come. So the click is repeated, for as long as nothing has opened
-// over `window` and disabled it, until a window opens; that is returned, or null.
-HWND ClickToOpen(const Marvolt& marvolt, HWND window, int id, DWORD patienceMs) {
+// over `window` and disabled it, until a window opens (a message box, when that is what is
+// wanted); that is returned, or null.
+HWND ClickToOpen(const Marvolt& marvolt, HWND window, int id, bool box, DWORD patienceMs) {
   const DWORD againAfterMs = std::min<DWORD>(5000, patienceMs);
   HWND opened = nullptr;
   (void)WaitUntil(
@@ -200,13 +252,13 @@ HWND ClickToOpen(const Marvolt& marvolt, HWND window, int id, DWORD patienceMs) 
         if (IsWindowEnabled(window)) ClickAt(window, GetElement(window, id).Center());
         return WaitUntil(
             [&] {
-              CloseMessageBoxes();
+              if (!box) CloseMessageBoxes();
               // Asked by its class, so that a box that is going meanwhile is not taken either.
               const HWND front = FindFrontWindow(marvolt.GetId());
               wchar_t windowClass[64] = {};
-              if (front != window && GetClassNameW(front, windowClass, std::size(windowClass)) &&
-                  wcscmp(windowClass, plexa::kMessageBoxClass)) {
-                opened = front;
+              if (front != window && GetClassNameW(front, windowClass, std::size(windowClass))) {
+                const bool isBox = !wcscmp(windowClass, plexa::kMessageBoxClass);
+                if (box ? isBox || !wcscmp(windowClass, kSystemBoxClass) : !isBox) opened = front;
               }
               return opened != nullptr;
             },
@@ -235,12 +287,15 @@ std::set<std::string> TakeTour(const Marvolt& marvolt, HWND main,
   const auto patience = [&](const std::string& part) -> DWORD {
     return expectedLost.contains(part) ? 500 : failed ? 2000 : kPatienceMs;
   };
-  for (const auto& [name, id, partName, opens, text] : kTour) {
+  // The agent listens until the tour ends.
+  std::deque<ServiceCtlProcess> servicectl;
+  for (const auto& [name, id, partName, opens, text, arguments] : kTour) {
+    if (arguments) servicectl.emplace_back(arguments);
     const std::string part = partName ? partName : name;
     const HWND window = windows[name];
     if (id == kClose) {
       // A window without its layout is empty, and still closes.
-      if (!window || GetElements(window).empty()) missed.insert(part);
+      if (!window || !ShowsAnything(window)) missed.insert(part);
       if (!window) continue;
       CloseTouredWindow(window);
       windows.erase(name);
@@ -248,8 +303,8 @@ std::set<std::string> TakeTour(const Marvolt& marvolt, HWND main,
     }
     const bool ready = window && WaitUntil(
                                      [&] {
-                                       CloseMessageBoxes();
-                                       if (id == kLook) return ShowsText(window, text);
+                                       CloseMessageBoxes(window);
+                                       if (id == kLook) return Shows(window, text);
                                        const ElementInfo element = GetElement(window, id);
                                        return IsWindowEnabled(window) && element.exposed &&
                                               element.enabled && (!text || element.text == text);
@@ -258,7 +313,8 @@ std::set<std::string> TakeTour(const Marvolt& marvolt, HWND main,
     failed |= !ready && !expectedLost.contains(part);
     if (!ready) missed.insert(part);
     if (ready && opens) {
-      windows[opens] = ClickToOpen(marvolt, window, id, patience(opens));
+      windows[opens] =
+          ClickToOpen(marvolt, window, id, kMessageBoxes.contains(opens), patience(opens));
     } else if (ready && id != kLook) {
       ClickAt(window, GetElement(window, id).Center());
     }
@@ -272,6 +328,8 @@ class DamagedFiles : public testing::TestWithParam<Damage> {
   static void SetUpTestSuite() {
     ServiceCtl(L"sample");
     FillLibrary(30);
+    ASSERT_TRUE(WritePrivateProfileStringW(L"viruslib", L"time", kVirusLibTime,
+                                           Installed(L"ulvar\\smart.dat")));
     // Every page, the antivirus page's among them.
     WriteTestFile(Installed(L"ZizAvazoz\\Modularize\\module_config.ini"),
                   "[module_state]\nvorsk_usb_base=1\ncollector_explorer_op=1\nnetwork_audit=1\n"

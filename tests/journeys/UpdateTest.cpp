@@ -9,18 +9,6 @@ namespace {
 // The installed program, signed in, with servicectl as its update agent.
 class UpdateJourney : public testing::Test {
  protected:
-  enum ElementId {
-    kUpdateButton = 1049,
-    kCheckingImage = 1184,
-    kResultImage = 1181,
-    kProgressBar = 1200,
-    kBottomButton = 1209,
-    kPolicyButton = 1210,
-    kPolicyLine = 1212,
-    kErrorImage = 8055,
-    kRetryButton = 8057,
-  };
-
   void Start() {
     m_marvolt.emplace();
     m_main = m_marvolt->SignIn();
@@ -29,8 +17,8 @@ class UpdateJourney : public testing::Test {
   void TearDown() override { EXPECT_EQ(m_marvolt->Exit(), 1); }
 
   void StartAgent(const CString& answers) {
-    m_agent.emplace(Installed(L"servicectl.exe"), L"agent answer " + answers);
-    ASSERT_TRUE(WaitUntil([&] { return m_agent->GetOutput().Find(L"listening") >= 0; }));
+    m_agent.emplace(L"agent answer " + answers);
+    ASSERT_TRUE(m_agent->IsListening());
   }
 
   // The animations have no id, but lie where the button does.
@@ -38,9 +26,8 @@ class UpdateJourney : public testing::Test {
 
   void OpenDialog() {
     ClickAt(m_main, GetButtonPoint());
-    ASSERT_TRUE(WaitUntil([&] {
-      return IsWindowVisible(m_dialog = FindWindowW(L"MarvoltUpdateWndClass", nullptr));
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return IsWindowVisible(m_dialog = FindWindowW(kUpdateDialogClass, nullptr)); }));
   }
 
   void PutDialogAway(int button = kBottomButton) {
@@ -77,7 +64,7 @@ class UpdateJourney : public testing::Test {
   }
 
   std::optional<Marvolt> m_marvolt;
-  std::optional<ChildProcess> m_agent;
+  std::optional<ServiceCtlProcess> m_agent;
   HWND m_main = nullptr;
   HWND m_dialog = nullptr;
 };
@@ -174,7 +161,7 @@ TEST_F(UpdateJourney, TheGameModeRefusesAnUpdateButNotARetry) {
   ServiceCtl(L"game-mode on");
   ClickElement(m_main, kUpdateButton);
   EXPECT_EQ(AnswerMessageBox(), L"当前处于游戏模式，已暂停升级。请退出游戏模式后再试。");
-  EXPECT_FALSE(FindWindowW(L"MarvoltUpdateWndClass", nullptr));
+  EXPECT_FALSE(FindWindowW(kUpdateDialogClass, nullptr));
 
   ServiceCtl(L"game-mode off");
   OpenDialog();

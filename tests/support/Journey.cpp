@@ -54,6 +54,11 @@ HWND FindFrontWindow(DWORD process) {
   return nullptr;
 }
 
+ServiceCtlProcess::ServiceCtlProcess(const CString& arguments)
+    : ChildProcess(Installed(L"servicectl.exe"), arguments) {
+  EXPECT_TRUE(WaitUntil([this] { return HasEnded() || IsListening(); })) << arguments;
+}
+
 HWND Marvolt::FindWindowTitled(const CString& title) const {
   for (const HWND window : ListWindowsOf(GetId())) {
     if (IsWindowVisible(window) && CWindow(window).GetText() == title) return window;

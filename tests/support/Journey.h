@@ -19,6 +19,18 @@ constexpr int kConfigTab = 1012;
 constexpr int kVirusTab = 1018;
 constexpr int kLockOverlay = 13000;
 
+// The status bar's update button, and the update dialog that it opens.
+constexpr int kUpdateButton = 1049;
+constexpr wchar_t kUpdateDialogClass[] = L"MarvoltUpdateWndClass";
+constexpr int kCheckingImage = 1184;
+constexpr int kProgressBar = 1200;
+constexpr int kResultImage = 1181;
+constexpr int kErrorImage = 8055;
+constexpr int kRetryButton = 8057;
+constexpr int kBottomButton = 1209;
+constexpr int kPolicyButton = 1210;
+constexpr int kPolicyLine = 1212;
+
 constexpr wchar_t kLoginTitle[] = L"登录";
 constexpr int kUserEdit = 10904;
 constexpr int kPasswordEdit = 10906;
@@ -35,6 +47,16 @@ std::vector<HWND> ListWindowsOf(DWORD process);
 // Of those, the one that a person would be working in, never a drop-down or a tool tip; null when
 // there is none.
 HWND FindFrontWindow(DWORD process);
+
+// servicectl, started with the arguments, once it has ended or listens as the update agent (which
+// gives each of its answers to one request, and is ended with the object). Unlike ServiceCtl, this
+// leaves its result to the caller.
+class ServiceCtlProcess final : public ChildProcess {
+ public:
+  explicit ServiceCtlProcess(const CString& arguments);
+
+  [[nodiscard]] bool IsListening() const { return GetOutput().Find(L"listening") >= 0; }
+};
 
 class Marvolt : public ChildProcess {
  public:
