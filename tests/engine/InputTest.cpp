@@ -83,6 +83,46 @@ class DialogManager {
       SetWindowsHookExW(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId())};
 };
 
+// The rows of an area that hold any ink, as offsets from its top.
+std::vector<LONG> RowsWithInk(HWND window, const RECT& area) {
+  const std::vector<COLORREF> pixels = GetScreenPixels(window, area);
+  const LONG width = area.right - area.left;
+  std::vector<LONG> rows;
+  for (size_t at = 0; at < pixels.size(); ++at) {
+    const COLORREF pixel = pixels[at];
+    const LONG row = static_cast<LONG>(at / width);
+    if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 0x80 &&
+        (rows.empty() || rows.back() != row)) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// A read-only text of several lines is the system's edit control while it has the focus, so that
+// it can be selected and copied; its lines stay where they were painted.
+TEST(EngineInput, AWrappedTextKeepsItsLinesWhenItTakesTheFocus) {
+  EngineDialog dialog(R"(<Edit id='1' rect='24,16,-24,32'/>
+    <Edit id='2' rect='24,64,-24,160' readOnly='true' wrap='true' padding='12,12'/>)");
+  dialog.Open();
+  SetEditText(dialog.Find<IplexaEdit>(2),
+              L"序号: 1\n时间：2026-12-29 17:06:20\n路径: C:\\示例\\tool.exe\n");
+  const RECT text = GetElement(dialog, 2).rect;
+  const RECT inside{text.left + 4, text.top + 4, text.right - 4, text.bottom - 4};
+  std::vector<LONG> painted;
+  ASSERT_TRUE(WaitUntil([&] { return !(painted = RowsWithInk(dialog, inside)).empty(); }));
+
+  PressKey(VK_TAB);
+  ASSERT_EQ(dialog.FocusedId(), 2);
+  HideCaret(nullptr);
+  std::vector<LONG> focused;
+  EXPECT_TRUE(WaitUntil([&] { return (focused = RowsWithInk(dialog, inside)) == painted; },
+                        kPatienceMs / 4))
+      << "painted from row " << painted.front() << " to " << painted.back() << ", focused from "
+      << (focused.empty() ? -1 : focused.front()) << " to "
+      << (focused.empty() ? -1 : focused.back());
+}
+
 TEST(EngineInput, KeysActOnceWithAndWithoutTheDialogManager) {
   const struct {
     WORD key, modifier;

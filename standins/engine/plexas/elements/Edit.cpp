@@ -62,8 +62,9 @@ void Edit::Paint(Canvas& canvas) {
   if (m_text.IsEmpty()) {
     canvas.DrawString(hint.View(), area, {CurrentFont(), GetLookOf(L"edit_hint").text});
   } else {
+    // As the control will show it, so that the text stays where it is when the focus comes.
     canvas.DrawString(VisibleText().View(), area,
-                      {CurrentFont(), look.text, Align::kLeft, Wraps()});
+                      {CurrentFont(), look.text, Align::kLeft, Wraps(), Wraps()});
   }
 }
 
