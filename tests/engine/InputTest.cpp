@@ -83,6 +83,58 @@ class DialogManager {
       SetWindowsHookExW(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId())};
 };
 
+// Where an area holds ink: for each row that has any, the row and the first and last column, as
+// offsets from the area's corner.
+std::vector<RECT> InkByRow(HWND window, const RECT& area) {
+  const std::vector<COLORREF> pixels = GetScreenPixels(window, area);
+  const LONG width = area.right - area.left;
+  std::vector<RECT> rows;
+  for (size_t at = 0; at < pixels.size(); ++at) {
+    const COLORREF pixel = pixels[at];
+    if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) >= 3 * 0x80) continue;
+    const LONG row = static_cast<LONG>(at / width);
+    const LONG column = static_cast<LONG>(at % width);
+    if (rows.empty() || rows.back().top != row) rows.push_back({column, row, column, row});
+    rows.back().right = column;
+  }
+  return rows;
+}
+
+std::string Describe(const std::vector<RECT>& rows) {
+  std::string lines;
+  for (const RECT& row : rows) {
+    lines += std::to_string(row.top) + ": " + std::to_string(row.left) + "-" +
+             std::to_string(row.right) + "; ";
+  }
+  return lines;
+}
+
+// A read-only text of several lines is the system's edit control while it has the focus, so that
+// it can be selected and copied; its lines stay where they were painted, and a line that is too
+// long goes on to the next at the same place.
+TEST(EngineInput, AWrappedTextKeepsItsLinesWhenItTakesTheFocus) {
+  EngineDialog dialog(R"(<Edit id='1' rect='24,16,-24,32'/>
+    <Edit id='2' rect='24,64,-24,160' readOnly='true' wrap='true' padding='12,12'/>)");
+  dialog.Open();
+  SetEditText(dialog.Find<IplexaEdit>(2),
+              L" 序号: 1\n 时间：2026-12-29 17:06:20\n 路径: C:\\示例\\another_quite_long_folder_"
+              L"name_here\\and_one_more_level\\deep\\tool_with_a_long_name.exe\n 结果: 告警\n");
+  const RECT text = GetElement(dialog, 2).rect;
+  const RECT inside{text.left + 4, text.top + 4, text.right - 4, text.bottom - 4};
+  std::vector<RECT> painted;
+  ASSERT_TRUE(WaitUntil([&] { return !(painted = InkByRow(dialog, inside)).empty(); }));
+
+  PressKey(VK_TAB);
+  ASSERT_EQ(dialog.FocusedId(), 2);
+  HideCaret(nullptr);
+  std::vector<RECT> focused;
+  const auto same = [](const RECT& one, const RECT& other) { return EqualRect(&one, &other); };
+  EXPECT_TRUE(WaitUntil(
+      [&] { return std::ranges::equal(focused = InkByRow(dialog, inside), painted, same); },
+      kPatienceMs / 4))
+      << "painted " << Describe(painted) << "\nfocused " << Describe(focused);
+}
+
 TEST(EngineInput, KeysActOnceWithAndWithoutTheDialogManager) {
   const struct {
     WORD key, modifier;

@@ -315,10 +315,27 @@ std::vector<CString> MessageBoxAnswerer::TakeTexts() {
 }
 
 COLORREF GetScreenPixel(HWND window, POINT point) {
-  const auto [x, y] = ToScreen(window, point);
+  const std::vector<COLORREF> pixel =
+      GetScreenPixels(window, {point.x, point.y, point.x + 1, point.y + 1});
+  return pixel.empty() ? CLR_INVALID : pixel[0];
+}
+
+std::vector<COLORREF> GetScreenPixels(HWND window, const RECT& area) {
+  const auto [left, top] = ToScreen(window, {area.left, area.top});
+  const LONG width = area.right - area.left;
+  const LONG height = area.bottom - area.top;
   BITMAPINFOHEADER header;
-  const std::string pixel = CaptureScreen({x, y, x + 1, y + 1}, header);
-  return pixel.empty() ? CLR_INVALID : RGB(pixel[2], pixel[1], pixel[0]);
+  const std::string bottomUp = CaptureScreen({left, top, left + width, top + height}, header);
+  std::vector<COLORREF> pixels;
+  if (bottomUp.empty()) return pixels;
+  pixels.reserve(static_cast<size_t>(width) * height);
+  for (LONG y = height; y-- > 0;) {
+    const auto* row = reinterpret_cast<const BYTE*>(bottomUp.data()) + y * width * 4;
+    for (LONG x = 0; x < width; ++x) {
+      pixels.push_back(RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+    }
+  }
+  return pixels;
 }
 
 void SaveScreenshot(HWND window, const CString& name) {

@@ -94,8 +94,9 @@ class MessageBoxAnswerer {
   UniqueHandle m_thread;
 };
 
-// What the screen shows at a point of the window.
+// What the screen shows at a point of the window, and in an area of it, row by row from the top.
 COLORREF GetScreenPixel(HWND window, POINT point);
+std::vector<COLORREF> GetScreenPixels(HWND window, const RECT& area);
 
 // The window as the screen shows it once it has settled, as C:\work\<name>.bmp.
 void SaveScreenshot(HWND window, const CString& name);

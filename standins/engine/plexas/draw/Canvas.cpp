@@ -170,7 +170,7 @@ void Canvas::DrawString(std::wstring_view text, const RECT& rect, const TextForm
                 static_cast<UINT>(line.size()), nullptr);
   };
 
-  const LONG pitch = font.LinePitch();
+  const LONG pitch = format.tight ? font.LineHeight() : font.LinePitch();
   if (format.wrap && Height(box) >= 2 * pitch) {
     LONG top = box.top;
     for (const std::wstring_view line : font.Wrap(text, Width(box), Height(box) / pitch)) {

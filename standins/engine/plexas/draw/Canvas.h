@@ -19,6 +19,9 @@ struct TextFormat {
   Color color;
   Align align = Align::kLeft;
   bool wrap = false;
+  // Wrapped lines follow each other at the font's own height, as the system's edit control sets
+  // them, rather than at the roomier pitch of the other texts.
+  bool tight = false;
 };
 
 struct PictureEffect {

@@ -17,11 +17,7 @@ bool IsInWord(wchar_t character) {
 // Where a line of which `fitting` characters fit is best broken.
 size_t FindBreak(std::wstring_view line, size_t fitting) {
   for (size_t at = fitting; at > 0; --at) {
-    const bool splitsWord = IsInWord(line[at - 1]) && IsInWord(line[at]);
-    if (!splitsWord && !IS_LOW_SURROGATE(line[at]) &&
-        kNeverStartsLine.find(line[at]) == std::wstring_view::npos) {
-      return at;
-    }
+    if (CanBreakBefore(line, at)) return at;
   }
   return std::max<size_t>(fitting, 1);
 }
@@ -32,6 +28,13 @@ struct Measuring {
 };
 
 }  // namespace
+
+bool CanBreakBefore(std::wstring_view line, size_t at) {
+  if (at == 0 || at >= line.size()) return false;
+  const bool splitsWord = IsInWord(line[at - 1]) && IsInWord(line[at]);
+  return !splitsWord && !IS_LOW_SURROGATE(line[at]) &&
+         kNeverStartsLine.find(line[at]) == std::wstring_view::npos;
+}
 
 Font& Font::Get(const FontSpec& spec) {
   auto& fonts = Immortal<std::map<FontSpec, CComObjectGlobal<Font>>>();

@@ -19,6 +19,9 @@ struct FontSpec {
   CString face = L"微软雅黑";
 };
 
+// Whether a line that is too long may go on to the next before its character `at`.
+bool CanBreakBefore(std::wstring_view line, size_t at);
+
 // Fonts are shared, and live as long as the process.
 class Font : public CComObjectRoot, public IDispatchImpl<IplexaFont> {
  public:

@@ -15,6 +15,26 @@ bool IsWindowKey(WPARAM key) {
   return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
 }
 
+// The control breaks a line that is too long where the painted text breaks it.
+int CALLBACK BreakAsPainted(LPWSTR text, int at, int length, int code) {
+  const std::wstring_view line(text, std::max(length, 0));
+  switch (code) {
+    case WB_ISDELIMITER:
+      return at >= 0 && at < length && (line[at] == L' ' || CanBreakBefore(line, at + 1));
+    case WB_LEFT:
+      for (int before = at; before > 0; --before) {
+        if (CanBreakBefore(line, before)) return before;
+      }
+      return 0;
+    case WB_RIGHT:
+      for (int after = at + 1; after < length; ++after) {
+        if (CanBreakBefore(line, after)) return after;
+      }
+      return length;
+  }
+  return 0;
+}
+
 }  // namespace
 
 STDMETHODIMP Edit::SetText(BSTR text) {
@@ -62,8 +82,9 @@ void Edit::Paint(Canvas& canvas) {
   if (m_text.IsEmpty()) {
     canvas.DrawString(hint.View(), area, {CurrentFont(), GetLookOf(L"edit_hint").text});
   } else {
+    // As the control will show it, so that the text stays where it is when the focus comes.
     canvas.DrawString(VisibleText().View(), area,
-                      {CurrentFont(), look.text, Align::kLeft, Wraps()});
+                      {CurrentFont(), look.text, Align::kLeft, Wraps(), Wraps()});
   }
 }
 
@@ -84,6 +105,9 @@ void Edit::OnFocusChanged(bool focused) {
   SendMessageW(m_control, WM_SETFONT,
                reinterpret_cast<WPARAM>(Font::GetScaled(CurrentFont()).Handle()), FALSE);
   SendMessageW(m_control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  if (Wraps()) {
+    SendMessageW(m_control, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&BreakAsPainted));
+  }
   m_controlRect = {};
   Configure();
   Arrange();
