@@ -39,7 +39,7 @@ const Loss kLosses[] = {
     // A layout: its window or page is empty, and what would open from there does not.
     {L"*\\MainWnd.xml", Outcome::kGoesOn,
      "main files alarms details settings manager library search trusted path traced hash virus "
-     "status update failure viruslib checking progress result refusal"},
+     "status update failure viruslib leaklib checking progress result refusal"},
     {L"*\\ProgramWhiteListPage.xml", Outcome::kGoesOn, "files"},
     {L"*\\RealTimeAlarmPage.xml", Outcome::kGoesOn, "alarms details"},
     {L"*\\WhiteListDetailsDlg.xml", Outcome::kGoesOn, "details"},
@@ -52,7 +52,8 @@ const Loss kLosses[] = {
     {L"*\\AddPathDlg.xml", Outcome::kGoesOn, "path"},
     {L"*\\AddMD5Dlg.xml", Outcome::kGoesOn, "hash"},
     {L"*\\VirusPage.xml", Outcome::kGoesOn, "virus"},
-    {L"*\\UpdateDlg.xml", Outcome::kGoesOn, "update failure viruslib checking progress result"},
+    {L"*\\UpdateDlg.xml", Outcome::kGoesOn,
+     "update failure viruslib leaklib checking progress result"},
     // Without its retry, the checking page does not come again; the agent's news still come.
     {L"*\\UpdateErrorPage.xml", Outcome::kGoesOn, "failure checking"},
     {L"*\\CheckUpdatePage.xml", Outcome::kGoesOn, "checking"},
@@ -73,14 +74,14 @@ const Loss kLosses[] = {
     {L"*\\TARNDbCom.dll;*\\Logs.db", Outcome::kGoesOn, "alarms details"},
     // Without a white list, the page hides its count.
     {L"*\\whitelist.db", Outcome::kGoesOn, "files library"},
-    // The antivirus page; without the modules its tab is gone, and so is the update dialog's line
-    // of the virus library.
+    // The antivirus page; without the modules its tab is gone, and so are the update dialog's lines
+    // of the virus and the vulnerability libraries.
     {L"*\\SormelUI.dll", Outcome::kGoesOn, "virus"},
-    {L"*\\module_config.ini", Outcome::kGoesOn, "virus viruslib"},
+    {L"*\\module_config.ini", Outcome::kGoesOn, "virus viruslib leaklib"},
     // The status bar stops setting itself up before it shows the update button, and a titled
     // product whose customization does not ask for that button has none.
     {L"*\\StatusBar.xml;*\\TipsWindow.xml;*\\UpdateTorjanTipsWnd.xml;*\\CustomizeCfg_10_ent.xml",
-     Outcome::kGoesOn, "status update failure viruslib checking progress result refusal"},
+     Outcome::kGoesOn, "status update failure viruslib leaklib checking progress result refusal"},
     {L"*", Outcome::kGoesOn},
 };
 
@@ -111,6 +112,8 @@ constexpr wchar_t kNoEngine[] = L"未安装病毒查杀引擎";
 // built-in date.
 constexpr wchar_t kVirusLibTime[] = L"1704196800";
 constexpr wchar_t kVirusLibLine[] = L"病毒库日期：2024-01-02";
+// With the version that the suite gives the vulnerability library.
+constexpr wchar_t kLeakLibLine[] = L"漏洞库版本：3.2.1017";
 constexpr wchar_t kInTheBackground[] = L"后台升级";
 constexpr wchar_t kGameModeRefusal[] = L"当前处于游戏模式，已暂停升级。请退出游戏模式后再试。";
 struct Step {
@@ -154,6 +157,7 @@ constexpr Step kTour[] = {
     {"main", kUpdateButton, "status", "update"},
     {"update", kErrorImage, "failure"},
     {"update", kLook, "viruslib", nullptr, kVirusLibLine},
+    {"update", kLook, "leaklib", nullptr, kLeakLibLine},
     {"update", kRetryButton, "failure", nullptr, nullptr, L"agent answer silence"},
     {"update", kCheckingImage, "checking"},
     {"update", kLook, "checking", nullptr, kInTheBackground},
@@ -330,10 +334,11 @@ class DamagedFiles : public testing::TestWithParam<Damage> {
     FillLibrary(30);
     ASSERT_TRUE(WritePrivateProfileStringW(L"viruslib", L"time", kVirusLibTime,
                                            Installed(L"ulvar\\smart.dat")));
-    // Every page, the antivirus page's among them.
+    // Every page, the antivirus page's among them, and the vulnerability library's version.
     WriteTestFile(Installed(L"ZizAvazoz\\Modularize\\module_config.ini"),
                   "[module_state]\nvorsk_usb_base=1\ncollector_explorer_op=1\nnetwork_audit=1\n"
-                  "security_reinforcement=1\nZirodor_uvoved=1\nbrov_av=1\nengine_av=1\n");
+                  "security_reinforcement=1\nZirodor_uvoved=1\nbrov_av=1\nengine_av=1\n"
+                  "leakfix=1\n[leaklib]\nver=3.2.1017\n");
     // A file that this process has loaded could not be damaged.
     FreeLibrary(GetModuleHandleW(L"VuravoraDI.dll"));
   }
