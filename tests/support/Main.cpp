@@ -1,69 +1,16 @@
 // The entry of every test program. "--file=host/ActorTest.cpp" runs the tests of that file.
 #include <malloc.h>
 
-#include <algorithm>
-#include <array>
-#include <span>
-#include <sstream>
-
+#include "tests/support/HeapCheck.h"
 #include "tests/support/Test.h"
 
 namespace {
 
-// What a freed block holds while the heap keeps it aside before using it again: Wine's heap with
-// its checks on does so, as the debugging heap of Windows does.
-constexpr DWORD kFreedFill = 0xFEEEFEEE;
-
-struct Overwritten {
-  const void* data = nullptr;
-  size_t size = 0;
-  std::array<std::pair<size_t, DWORD>, 8> words{};  // Offset and value.
-  size_t count = 0;
-};
-
-// The freed blocks that were written to after they were freed, with what was written, which tells
-// of the writer: a count, a flag, a pointer into some object. The heap is locked meanwhile, so
-// nothing here may allocate.
-size_t FindWritesAfterFree(std::span<Overwritten> found) {
-  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
-  if (!HeapLock(heap)) return 0;
-  size_t count = 0;
-  PROCESS_HEAP_ENTRY entry{};
-  while (count < found.size() && HeapWalk(heap, &entry)) {
-    if (!(entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)) continue;
-    const std::span words(static_cast<const DWORD*>(entry.lpData), entry.cbData / sizeof(DWORD));
-    const auto filled = static_cast<size_t>(std::ranges::count(words, kFreedFill));
-    // A block in use that happens to hold the fill is not mostly made of it.
-    if (filled == words.size() || filled * 2 < words.size()) continue;
-
-    Overwritten& block = found[count++];
-    block = {entry.lpData, entry.cbData};
-    for (size_t index = 0; index < words.size() && block.count < block.words.size(); ++index) {
-      if (words[index] != kFreedFill)
-        block.words[block.count++] = {index * sizeof(DWORD), words[index]};
-    }
-  }
-  HeapUnlock(heap);
-  return count;
-}
-
-std::string DescribeWritesAfterFree() {
-  std::array<Overwritten, 4> found;
-  std::ostringstream text;
-  text << std::hex << std::uppercase;
-  for (const Overwritten& block : std::span(found).first(FindWritesAfterFree(found))) {
-    text << "\nfreed block " << block.data << " of 0x" << block.size << " bytes, written at";
-    for (const auto& [offset, value] : std::span(block.words).first(block.count)) {
-      text << " +0x" << offset << ": " << value;
-    }
-  }
-  return text.str();
-}
-
 // Without this a write past a block or into a freed one would go unnoticed.
 class HeapCheck : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override {
-    EXPECT_EQ(_heapchk(), _HEAPOK) << "the heap is damaged" << DescribeWritesAfterFree();
+    std::string written;
+    EXPECT_EQ(CheckHeap(written), _HEAPOK) << "the heap is damaged" << written;
   }
 };
 
@@ -86,6 +33,7 @@ void SelectFile(const std::string& file) {
 
 int wmain(int argc, wchar_t** argv) {
   testing::InitGoogleTest(&argc, argv);
+  GuardHeapChecks();
   const bool narrowed = GTEST_FLAG_GET(filter) != "*";
   constexpr std::string_view kFileOption = "--file=";
   const std::string option = argc > 1 ? ToUtf8(argv[1]) : "";
