@@ -1,5 +1,7 @@
 #include "host/IpcUserHolder.h"
 
+#include <mutex>
+
 #include "host/Paths.h"
 #include "host/Singleton.h"
 #include "host/loader/TrustedLoader.h"
@@ -10,6 +12,7 @@ IpcUserHolder& IpcUserHolder::Instance() {
 }
 
 BOOL IpcUserHolder::LoadIpcUser() {
+  const std::scoped_lock lock(m_lock);
   if (m_pIpcUser) return TRUE;
 
   const HMODULE library = TrustedLoadLibrary(GetInstallSubPath(L"ZizAvazoz\\RemoteUser.dll"));
@@ -23,6 +26,7 @@ BOOL IpcUserHolder::LoadIpcUser() {
 }
 
 HRESULT IpcUserHolder::QueryProp(int prop, IpcReply* reply) {
+  const std::scoped_lock lock(m_lock);
   if (!m_pIpcUser || !reply) return E_INVALIDARG;
 
   Json::Value request;

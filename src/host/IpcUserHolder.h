@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/window/Handles.h"
 #include "sdk/IpcUser.h"
 
-// Questions to the client agent. It has no lock: one thread at a time. The agent's object is
+// Questions to the client agent, from the tips window's poll thread. A window that lets its thread
+// go may start another while the first is still inside the agent, so each call holds the lock
+// throughout: the agent's object is made once and hears one question at a time. The object is
 // never stopped or released.
 class IpcUserHolder {
  public:
@@ -15,5 +18,6 @@ class IpcUserHolder {
   HRESULT QueryProp(int prop, IpcReply* reply);
 
  private:
-  IIPCUser* m_pIpcUser = nullptr;
+  CCriticalSection m_lock;
+  IIPCUser* m_pIpcUser = nullptr;  // Under the lock.
 };

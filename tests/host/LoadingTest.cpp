@@ -1,9 +1,13 @@
+#include <atomic>
+
 #include "host/FamilyPrograms.h"
 #include "host/IpcUserHolder.h"
 #include "host/loader/OrvPublicDLLHelper.h"
 #include "host/loader/TrustedLoader.h"
 #include "host/system/Process.h"
 #include "host/system/Shell.h"
+#include "platform/window/Thread.h"
+#include "tests/support/FakeAgent.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
@@ -180,6 +184,73 @@ TEST(IpcUser, AnswersNotConnectedOnceLoaded) {
   EXPECT_EQ(agent.QueryProp(kIpcPropConnected, &reply), S_OK);
   EXPECT_STREQ(reply.text, L"0");
   EXPECT_EQ(agent.QueryProp(kIpcPropPolicyTime, &reply), E_FAIL);
+}
+
+// Notes whether two callers were ever inside a piece of the agent at once. The first one in waits
+// there until another joins it, or for as long as a second caller would need to get in if nothing
+// kept it out.
+class Crowding {
+ public:
+  void PassThrough() {
+    constexpr DWORD kHoldMs = 500;
+    if (++m_inside > 1) {
+      m_crowded = true;
+      SetEvent(m_joined.get());
+    } else if (m_passed == 0) {
+      WaitForSingleObject(m_joined.get(), kHoldMs);
+    }
+    ++m_passed;
+    --m_inside;
+  }
+  bool WasCrowded() const { return m_crowded; }
+  int Passed() const { return m_passed; }
+
+ private:
+  std::atomic<int> m_inside = 0;
+  std::atomic<bool> m_crowded = false;
+  std::atomic<int> m_passed = 0;
+  UniqueHandle m_joined = CreateManualResetEvent();
+};
+
+Crowding g_creating;
+Crowding g_querying;
+
+struct CrowdedAgent final : FakeAgent {
+  STDMETHODIMP Query(const wchar_t*, IpcReply* reply) override {
+    g_querying.PassThrough();
+    reply->result = 0;
+    return S_OK;
+  }
+};
+
+HRESULT CreateCrowdedAgent(DWORD, IIPCUser** out) {
+  static CrowdedAgent agent;
+  g_creating.PassThrough();
+  *out = &agent;
+  return S_OK;
+}
+
+// A window that lets its poll thread go starts another while the first may still be inside the
+// agent: one object is made, and it hears one question at a time.
+TEST(IpcUser, TakesOneCallerAtATime) {
+  const ScopedAgentFactory<CreateCrowdedAgent> offer;
+  IpcUserHolder agent;
+  const UniqueHandle go = CreateManualResetEvent();
+  std::atomic<int> answered = 0;
+  const auto poll = [&] {
+    WaitForSingleObject(go.get(), INFINITE);
+    IpcReply reply;
+    if (agent.LoadIpcUser() && agent.QueryProp(kIpcPropConnected, &reply) == S_OK) ++answered;
+  };
+  const UniqueHandle threads[] = {StartThread(poll), StartThread(poll)};
+  SetEvent(go.get());
+  for (const UniqueHandle& thread : threads)
+    WaitForSingleObject(thread.get(), INFINITE);
+
+  EXPECT_EQ(answered, 2);
+  EXPECT_EQ(g_creating.Passed(), 1);
+  EXPECT_FALSE(g_creating.WasCrowded());
+  EXPECT_FALSE(g_querying.WasCrowded());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "mainwnd/status/MainTipsWnd.h"
 #include "platform/window/Registry.h"
 #include "sdk/Installation.h"
-#include "tests/support/ScopedImport.h"
+#include "tests/support/FakeAgent.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -50,12 +50,7 @@ TEST(ServerAddress, PrefersIPv6AndIsEmptyWithoutAnInstallationFolder) {
 }
 
 // An agent that fills the whole reply, leaving no room for a terminator.
-struct FillingAgent final : IIPCUser {
-  STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOTIMPL; }
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP Start() override { return S_OK; }
-  STDMETHODIMP SetOption(int, const void*, int) override { return S_OK; }
+struct FillingAgent final : FakeAgent {
   STDMETHODIMP Query(const wchar_t*, IpcReply* reply) override {
     std::ranges::fill(reply->text, L'7');
     reply->result = 0;
@@ -69,15 +64,8 @@ HRESULT CreateFillingAgent(DWORD, IIPCUser** out) {
   return S_OK;
 }
 
-FARPROC WINAPI OfferFillingAgent(HMODULE module, const char* name) {
-  if (HIWORD(name) && std::string_view(name) == "CreateIPCUser") {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&CreateFillingAgent));
-  }
-  return ScopedImport<decltype(OfferFillingAgent)>::real(module, name);
-}
-
 TEST(AgentReply, IsTerminatedWhateverTheAgentWrites) {
-  const ScopedImport offer(GetProcAddress, OfferFillingAgent);
+  const ScopedAgentFactory<CreateFillingAgent> offer;
   IpcUserHolder agent;
   ASSERT_TRUE(agent.LoadIpcUser());
   IpcReply reply;
