@@ -41,6 +41,19 @@ make_emulated_wine() {
   ln -s /usr/lib/i386-linux-gnu "$folder/usr/lib/i386-linux-gnu"
 }
 
+# Wine draws the symbols on the frames that it draws itself (a picker's close, minimise and
+# maximise buttons) with its Marlett font, which Debian ships among Wine's other fonts. Only
+# that one file is taken, into new prefixes, so that the machine and the fonts that native
+# controls and GDI+ get in place of Tahoma and the rest stay as they are.
+fetch_wine_fonts() {
+  local folder=$1
+  say "Fetching the font of the window frames that Wine draws"
+  private_apt "$folder" deb bookworm download fonts-wine
+  dpkg-deb --fsys-tarfile "$folder"/fonts-wine_*.deb |
+    tar -x -O ./usr/share/wine/fonts/marlett.ttf >"$folder/marlett.ttf"
+  rm "$folder"/*.deb
+}
+
 make_locale() {
   quietly "making the Chinese locale" localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8"
 }
@@ -53,6 +66,7 @@ use_wine() {
   export MARVOLT_ARCH=$1
   need_packages wine64 wine64-preloader libwine:amd64 xvfb xkb-data fonts-wqy-microhei locales
   once "$CACHE/locale" make_locale
+  once "$CACHE/wine-fonts" fetch_wine_fonts
   if [[ $1 == i686 ]]; then
     need_packages wine32:i386
     kernel_runs_i686 || once "$CACHE/emulated-wine" make_emulated_wine
@@ -121,6 +135,8 @@ make_pristine_prefix() (
   start_display
   trap 'stop_wine; kill "$XVFB_PID"' EXIT
   quietly "making the Wine prefix" wine wineboot --init
+  # Wine looks through the Fonts folder at each start.
+  cp "$CACHE/wine-fonts/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts"
   iconv -f UTF-8 -t UTF-16 "$ROOT/scripts/lib/prefix.reg" >"$WINEPREFIX/drive_c/prefix.reg"
   quietly "setting up the Wine prefix" wine reg import 'C:\prefix.reg'
   "$WINESERVER" -w
@@ -146,7 +162,8 @@ clone_prefix() {
 # The pristine prefix that new prefixes are copied from: it changes with its recipe.
 pristine_prefix() {
   local recipe
-  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg"; dpkg-query -W wine64; } | md5sum)
+  recipe=$({ cat "$ROOT/scripts/lib/prefix.reg" "$CACHE/wine-fonts/marlett.ttf"; dpkg-query -W wine64; } |
+    md5sum)
   echo "$CACHE/prefix-$MARVOLT_ARCH-${recipe:0:8}"
 }
 
