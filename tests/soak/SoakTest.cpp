@@ -67,8 +67,15 @@ CString GetClassText(HWND window) {
   return name;
 }
 
+// Without a message to the window, which a hung interface would never answer.
+CString GetTitleQuietly(HWND window) {
+  wchar_t title[256] = L"";
+  InternalGetWindowText(window, title, 256);
+  return title;
+}
+
 // This process's top-level windows, from the front, and the end of the program's log: what a
-// person would have seen, and what the program said it did.
+// person would have seen, and what the program said it did. Safe while the interface hangs.
 std::string DescribeScene() {
   std::string text = "The windows, from the front:\n";
   for (const HWND window : ListWindowsOf(GetCurrentProcessId())) {
@@ -80,8 +87,8 @@ std::string DescribeScene() {
              static_cast<void*>(owner));
     char head[32];
     snprintf(head, sizeof head, "  %p ", static_cast<void*>(window));
-    text += head + ToUtf8(GetClassText(window)) + " " + flags + ToUtf8(CWindow(window).GetText()) +
-            "\n";
+    text +=
+        head + ToUtf8(GetClassText(window)) + " " + flags + ToUtf8(GetTitleQuietly(window)) + "\n";
   }
   constexpr int kLogLines = 40;
   const CString log = ReadProgramLog();
