@@ -630,10 +630,12 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
     ASSERT_TRUE(monkey.Step(step))
         << "ended or hung at step " << step << ", " << log.Describe() << DescribeScene();
     watchdog.Beat();
-    if (step % kStepsBetweenLooks != 0) continue;
+    // After every step: a block written to after it was freed shows only while the heap still
+    // keeps it aside, which lasts a thousand frees or so.
     ASSERT_EQ(_heapchk(), _HEAPOK) << "the heap is damaged, " << log.Describe();
     ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
         << "the system heap is damaged, " << log.Describe();
+    if (step % kStepsBetweenLooks != 0) continue;
     latest = TakeStock();
     if (step >= warmUp && handlesAfterWarmUp.empty()) handlesAfterWarmUp = CountHandlesByKind();
     if (step >= warmUp)
