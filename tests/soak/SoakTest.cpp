@@ -99,6 +99,30 @@ std::string DescribeScene() {
   return text + "The end of the program's log:\n" + ToUtf8(log.Mid(start)) + "\n";
 }
 
+// The front window, when it is disabled and a window that it owns, directly or through others,
+// waits behind it, for longer than the system takes to raise an owned window with its owner: the
+// clicks meant for the dialog that disabled it then land on it, and nothing answers them. Null
+// otherwise. Tool tips and drop-downs stay in front of everything and do not count.
+HWND FindDisabledOwnerInFront() {
+  constexpr DWORD kRaisingMs = 1000;
+  const auto counts = [](HWND window) {
+    return IsWindowVisible(window) && !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  };
+  const auto find = [&] {
+    const std::vector<HWND> windows = ListWindowsOf(GetCurrentProcessId());
+    const auto front = std::ranges::find_if(windows, counts);
+    if (front == windows.end() || IsWindowEnabled(*front)) return HWND();
+    for (auto back = front + 1; back != windows.end(); ++back) {
+      if (!counts(*back) || !IsWindowEnabled(*back)) continue;
+      for (HWND owner = GetWindow(*back, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        if (owner == *front) return owner;
+      }
+    }
+    return HWND();
+  };
+  return find() && !WaitUntil([&] { return !find(); }, kRaisingMs) ? find() : nullptr;
+}
+
 // The last steps, for a report from any thread: the monkey's, the watchdog's or one that crashed.
 class StepLog {
  public:
@@ -626,15 +650,25 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   const Stock first = TakeStock();
   Stock latest = first;
   Holdings handlesAfterWarmUp;
+  bool ownerWasInFront = false;  // Reported once.
   for (int step = 0; step < steps; ++step) {
     ASSERT_TRUE(monkey.Step(step))
         << "ended or hung at step " << step << ", " << log.Describe() << DescribeScene();
     watchdog.Beat();
     // After every step: a block written to after it was freed shows only while the heap still
     // keeps it aside, which lasts a thousand frees or so.
-    ASSERT_EQ(_heapchk(), _HEAPOK) << "the heap is damaged, " << log.Describe();
+    ASSERT_EQ(_heapchk(), _HEAPOK)
+        << "the heap is damaged, " << log.Describe()
+        << DescribeWritesAfterFree(reinterpret_cast<HANDLE>(_get_heap_handle()));
     ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
-        << "the system heap is damaged, " << log.Describe();
+        << "the system heap is damaged, " << log.Describe()
+        << DescribeWritesAfterFree(GetProcessHeap());
+    if (!ownerWasInFront && FindDisabledOwnerInFront()) {
+      ownerWasInFront = true;
+      ADD_FAILURE() << "a disabled window stays in front of the dialog that it waits for, which "
+                       "nobody can click then, after step "
+                    << step << ", " << log.Describe() << DescribeScene();
+    }
     if (step % kStepsBetweenLooks != 0) continue;
     latest = TakeStock();
     if (step >= warmUp && handlesAfterWarmUp.empty()) handlesAfterWarmUp = CountHandlesByKind();

@@ -24,8 +24,7 @@ struct Overwritten {
 // The freed blocks that were written to after they were freed, with what was written, which tells
 // of the writer: a count, a flag, a pointer into some object. The heap is locked meanwhile, so
 // nothing here may allocate.
-size_t FindWritesAfterFree(std::span<Overwritten> found) {
-  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+size_t FindWritesAfterFree(HANDLE heap, std::span<Overwritten> found) {
   if (!HeapLock(heap)) return 0;
   size_t count = 0;
   PROCESS_HEAP_ENTRY entry{};
@@ -47,11 +46,13 @@ size_t FindWritesAfterFree(std::span<Overwritten> found) {
   return count;
 }
 
-std::string DescribeWritesAfterFree() {
+}  // namespace
+
+std::string DescribeWritesAfterFree(HANDLE heap) {
   std::array<Overwritten, 4> found;
   std::ostringstream text;
   text << std::hex << std::uppercase;
-  for (const Overwritten& block : std::span(found).first(FindWritesAfterFree(found))) {
+  for (const Overwritten& block : std::span(found).first(FindWritesAfterFree(heap, found))) {
     text << "\nfreed block " << block.data << " of 0x" << block.size << " bytes, written at";
     for (const auto& [offset, value] : std::span(block.words).first(block.count)) {
       text << " +0x" << offset << ": " << value;
@@ -60,10 +61,14 @@ std::string DescribeWritesAfterFree() {
   return text.str();
 }
 
+namespace {
+
 // Without this a write past a block or into a freed one would go unnoticed.
 class HeapCheck : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override {
-    EXPECT_EQ(_heapchk(), _HEAPOK) << "the heap is damaged" << DescribeWritesAfterFree();
+    EXPECT_EQ(_heapchk(), _HEAPOK)
+        << "the heap is damaged"
+        << DescribeWritesAfterFree(reinterpret_cast<HANDLE>(_get_heap_handle()));
   }
 };
 

@@ -20,6 +20,10 @@ std::ostream& operator<<(std::ostream& out, const CString& text);
 // Generous, for a loaded machine that emulates the processor. Only a failing test waits it out.
 constexpr DWORD kPatienceMs = 60000;
 
+// The freed blocks of the heap that were written to after they were freed, with what was written,
+// while the heap still keeps them aside: "" when there are none.
+std::string DescribeWritesAfterFree(HANDLE heap);
+
 // Dispatches this thread's messages until the condition holds; false when it never did.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs);
 
