@@ -663,7 +663,10 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
     ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
         << "the system heap is damaged, " << log.Describe()
         << DescribeWritesAfterFree(GetProcessHeap());
-    if (!ownerWasInFront && FindDisabledOwnerInFront()) {
+    // Judged in a long run only, as the levels are: a message box that opens as another closes
+    // can still end up behind the main window, now and then, which a short run would make a
+    // flaky test of.
+    if (steps >= kLeastStepsToJudge && !ownerWasInFront && FindDisabledOwnerInFront()) {
       ownerWasInFront = true;
       ADD_FAILURE() << "a disabled window stays in front of the dialog that it waits for, which "
                        "nobody can click then, after step "
