@@ -663,8 +663,8 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
     ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
         << "the system heap is damaged, " << log.Describe()
         << DescribeWritesAfterFree(GetProcessHeap());
-    // Judged in a long run only, as the levels are: a message box that opens as another closes
-    // can still end up behind the main window, now and then, which a short run would make a
+    // Judged in a long run only, as the levels are: a message box or a library dialog can still
+    // end up behind the window that it disabled, now and then, which a short run would make a
     // flaky test of.
     if (steps >= kLeastStepsToJudge && !ownerWasInFront && FindDisabledOwnerInFront()) {
       ownerWasInFront = true;
