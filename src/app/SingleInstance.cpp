@@ -19,14 +19,16 @@ BOOL ForwardToRunningInstance() {
   const HWND window = FindWindowW(kMainWindowClass, nullptr);
   if (!window) return TRUE;
 
+  // The window that a person works in comes forward, the main window's open dialog first: the
+  // main window raised itself would cover it.
   const CString commandLine = GetCommandLineW();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
+    SetForegroundWindow(GetLastActivePopup(window));
   }
   if (ShouldShowRunningWindow(commandLine)) {
     ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
+    SetForegroundWindow(GetLastActivePopup(window));
   }
   if (const auto command = ChooseForwardedCommand(commandLine)) {
     PostMessageW(window, command->message, command->wParam, 0);

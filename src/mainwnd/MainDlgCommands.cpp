@@ -8,10 +8,12 @@
 #include "mainwnd/MainDlg.h"
 #include "whitelist/ProgramWhiteListPage.h"
 
-// False while it is locked.
+// False while it is locked. What comes forward is the window that a person works in, the last
+// active of those that the window owns: raised itself, an owner comes in front of its dialogs
+// under Wine, and their clicks land on it.
 bool CMainDlg::BringForward() {
   if (ShowLoginIfNeeded()) return false;
-  SetForegroundWindow(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd);
+  SetForegroundWindow(GetLastActivePopup(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
   RemoveTrayIcon();
   return !m_bLocked;
 }

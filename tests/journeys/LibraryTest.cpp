@@ -1,3 +1,6 @@
+#include <functional>
+
+#include "host/Messages.h"
 #include "sdk/HostSetting.h"
 #include "standins/localdata/Csv.h"
 #include "tests/support/Journey.h"
@@ -91,6 +94,27 @@ TEST_F(LibraryJourney, PagesSearchesAndRemovesWhatWasUnchecked) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main); }));
   Forward(L"/OpenWhiteListManage");
   marvolt.WaitForWindow(kManagerTitle);
+}
+
+// Brought forward while it has dialogs open, the program keeps them in front of the windows that
+// own them: behind the main window, which they disable, nobody could click them.
+TEST_F(LibraryJourney, ComingForwardKeepsItsOpenDialogsInFront) {
+  SignIn();
+  const HWND trace = Open(kTraceButton);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"a second start", [] { Forward(L""); }},
+      {"the console's request for the main panel",
+       [&] {
+         SendMessageTimeoutW(main, UM_OPEN_MAIN_PANEL, 0, 0, SMTO_NORMAL, kPatienceMs, nullptr);
+       }},
+  };
+  for (const auto& [way, bringForward] : ways) {
+    bringForward();
+    const std::vector<HWND> order = ListWindowsOf(marvolt.GetId());
+    const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
+    EXPECT_LT(at(trace), at(manager)) << way;
+    EXPECT_LT(at(manager), at(main)) << way;
+  }
 }
 
 TEST_F(LibraryJourney, WhatIsExportedCanBeImportedAgain) {

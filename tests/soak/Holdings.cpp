@@ -9,6 +9,7 @@
 #include <functional>
 #include <new>
 #include <ranges>
+#include <tuple>
 #include <vector>
 
 #include "platform/window/Handles.h"
@@ -33,17 +34,19 @@ HANDLE GetOffHeap() {
   return heap;
 }
 
+// Those that grew most first, by what each of the kind weighs.
 template <class Census>
-std::string DescribeGrowthOf(const Census& before, const Census& after, size_t most, auto name) {
-  std::vector<std::pair<int, std::string>> grown;
+std::string DescribeGrowthOf(const Census& before, const Census& after, size_t most, auto name,
+                             auto weight) {
+  std::vector<std::tuple<size_t, int, std::string>> grown;
   for (const auto& [kind, count] : after) {
     const auto found = before.find(kind);
     const int more = count - (found == before.end() ? 0 : found->second);
-    if (more > 0) grown.emplace_back(more, name(kind));
+    if (more > 0) grown.emplace_back(more * weight(kind), more, name(kind));
   }
   std::ranges::sort(grown, std::greater());
   std::string text;
-  for (const auto& [more, kind] : grown | std::views::take(most))
+  for (const auto& [weighs, more, kind] : grown | std::views::take(most))
     text += (text.empty() ? "" : ", ") + kind + " +" + std::to_string(more);
   return text.empty() ? "nothing" : text;
 }
@@ -97,10 +100,11 @@ BlockCensus CountHeapBlocksBySize() {
 }
 
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most) {
-  return DescribeGrowthOf(before, after, most, std::identity());
+  return DescribeGrowthOf(before, after, most, std::identity(), [](const auto&) { return 1; });
 }
 
 std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most) {
-  return DescribeGrowthOf(before, after, most,
-                          [](size_t size) { return std::to_string(size) + " bytes"; });
+  return DescribeGrowthOf(
+      before, after, most, [](size_t size) { return std::to_string(size) + " bytes"; },
+      std::identity());
 }

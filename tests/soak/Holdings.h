@@ -34,6 +34,6 @@ using BlockCensus =
 BlockCensus CountHeapBlocksBySize();
 
 // "Event +3, Key \REGISTRY\... +1" or "72 bytes +2": the kinds that the second holds more of than
-// the first, those that grew most first, and at most that many of them.
+// the first, those that grew most first (blocks by their bytes), and at most that many of them.
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most = 12);
 std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most = 12);

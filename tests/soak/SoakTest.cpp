@@ -32,6 +32,7 @@
 #include "standins/engine/Automation.h"
 #include "tests/soak/Backtrace.h"
 #include "tests/soak/Holdings.h"
+#include "tests/support/HeapCheck.h"
 #include "tests/support/Journey.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/Records.h"
@@ -67,8 +68,15 @@ CString GetClassText(HWND window) {
   return name;
 }
 
+// Without a message to the window, which a hung interface would never answer.
+CString GetTitleQuietly(HWND window) {
+  wchar_t title[256] = L"";
+  InternalGetWindowText(window, title, 256);
+  return title;
+}
+
 // This process's top-level windows, from the front, and the end of the program's log: what a
-// person would have seen, and what the program said it did.
+// person would have seen, and what the program said it did. Safe while the interface hangs.
 std::string DescribeScene() {
   std::string text = "The windows, from the front:\n";
   for (const HWND window : ListWindowsOf(GetCurrentProcessId())) {
@@ -80,8 +88,8 @@ std::string DescribeScene() {
              static_cast<void*>(owner));
     char head[32];
     snprintf(head, sizeof head, "  %p ", static_cast<void*>(window));
-    text += head + ToUtf8(GetClassText(window)) + " " + flags + ToUtf8(CWindow(window).GetText()) +
-            "\n";
+    text +=
+        head + ToUtf8(GetClassText(window)) + " " + flags + ToUtf8(GetTitleQuietly(window)) + "\n";
   }
   constexpr int kLogLines = 40;
   const CString log = ReadProgramLog();
@@ -90,6 +98,30 @@ std::string DescribeScene() {
     if (log[start - 1] == L'\n') ++lines;
   }
   return text + "The end of the program's log:\n" + ToUtf8(log.Mid(start)) + "\n";
+}
+
+// The front window, when it is disabled and a window that it owns, directly or through others,
+// waits behind it, for longer than the system takes to raise an owned window with its owner: the
+// clicks meant for the dialog that disabled it then land on it, and nothing answers them. Null
+// otherwise. Tool tips and drop-downs stay in front of everything and do not count.
+HWND FindDisabledOwnerInFront() {
+  constexpr DWORD kRaisingMs = 1000;
+  const auto counts = [](HWND window) {
+    return IsWindowVisible(window) && !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  };
+  const auto find = [&] {
+    const std::vector<HWND> windows = ListWindowsOf(GetCurrentProcessId());
+    const auto front = std::ranges::find_if(windows, counts);
+    if (front == windows.end() || IsWindowEnabled(*front)) return HWND();
+    for (auto back = front + 1; back != windows.end(); ++back) {
+      if (!counts(*back) || !IsWindowEnabled(*back)) continue;
+      for (HWND owner = GetWindow(*back, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        if (owner == *front) return owner;
+      }
+    }
+    return HWND();
+  };
+  return find() && !WaitUntil([&] { return !find(); }, kRaisingMs) ? find() : nullptr;
 }
 
 // The last steps, for a report from any thread: the monkey's, the watchdog's or one that crashed.
@@ -619,14 +651,28 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   const Stock first = TakeStock();
   Stock latest = first;
   Holdings handlesAfterWarmUp;
+  bool ownerWasInFront = false;  // Reported once.
   for (int step = 0; step < steps; ++step) {
     ASSERT_TRUE(monkey.Step(step))
         << "ended or hung at step " << step << ", " << log.Describe() << DescribeScene();
     watchdog.Beat();
-    if (step % kStepsBetweenLooks != 0) continue;
-    ASSERT_EQ(_heapchk(), _HEAPOK) << "the heap is damaged, " << log.Describe();
+    // After every step: a block written to after it was freed shows only while the heap still
+    // keeps it aside, which lasts a thousand frees or so.
+    std::string written;
+    ASSERT_EQ(CheckHeap(written), _HEAPOK) << "the heap is damaged, " << log.Describe() << written;
     ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
-        << "the system heap is damaged, " << log.Describe();
+        << "the system heap is damaged, " << log.Describe()
+        << DescribeWritesAfterFree(GetProcessHeap());
+    // Judged in a long run only, as the levels are: a message box or a library dialog can still
+    // end up behind the window that it disabled, now and then, which a short run would make a
+    // flaky test of.
+    if (steps >= kLeastStepsToJudge && !ownerWasInFront && FindDisabledOwnerInFront()) {
+      ownerWasInFront = true;
+      ADD_FAILURE() << "a disabled window stays in front of the dialog that it waits for, which "
+                       "nobody can click then, after step "
+                    << step << ", " << log.Describe() << DescribeScene();
+    }
+    if (step % kStepsBetweenLooks != 0) continue;
     latest = TakeStock();
     if (step >= warmUp && handlesAfterWarmUp.empty()) handlesAfterWarmUp = CountHandlesByKind();
     if (step >= warmUp)

@@ -45,8 +45,7 @@ void* WINAPI ReAllocUnlessChecked(HANDLE heap, DWORD flags, void* block, SIZE_T 
 
 // The freed blocks that were written to after they were freed. The heap is locked meanwhile, so
 // nothing here may allocate.
-size_t FindWritesAfterFree(std::span<Overwritten> found) {
-  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+size_t FindWritesAfterFree(HANDLE heap, std::span<Overwritten> found) {
   if (!HeapLock(heap)) return 0;
   size_t count = 0;
   PROCESS_HEAP_ENTRY entry{};
@@ -82,6 +81,11 @@ std::string Describe(std::span<const Overwritten> blocks) {
 
 }  // namespace
 
+std::string DescribeWritesAfterFree(HANDLE heap) {
+  std::array<Overwritten, 4> found;
+  return Describe(std::span(found).first(FindWritesAfterFree(heap, found)));
+}
+
 void GuardHeapChecks() {
   FreeingLock();
   const HMODULE runtime = GetModuleHandleW(L"msvcrt.dll");
@@ -97,7 +101,8 @@ int CheckHeap(std::string& written) {
     // Those under way end first, and the others wait.
     const std::scoped_lock noFrees(FreeingLock());
     result = _heapchk();
-    if (result != _HEAPOK) count = FindWritesAfterFree(found);
+    if (result != _HEAPOK)
+      count = FindWritesAfterFree(reinterpret_cast<HANDLE>(_get_heap_handle()), found);
   }
   written = Describe(std::span(found).first(count));
   return result;
