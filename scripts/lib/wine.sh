@@ -91,6 +91,48 @@ wine_env() {
     WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d' "$@"
 }
 
+# A test program of ours that is ended early, by a test's ExitProcess or with its server, can still
+# exit 0. Only the result file that it writes once its last test has run shows that the run was
+# whole, so it is asked for one in the work folder of $WINEPREFIX.
+TEST_RESULT=test-result.xml
+
+# start_program PROGRAM [ARGS...]: copies one of our programs into the work folder and runs it
+# there. A test program, *_tests.exe, is asked for its result; judge_tests reads it once it ends.
+start_program() {
+  local work=$WINEPREFIX/drive_c/work result=()
+  cp "$1" "$work" || return
+  if [[ $1 == *_tests.exe ]]; then
+    rm -f "$work/$TEST_RESULT"
+    result=("--gtest_output=xml:C:\\work\\$TEST_RESULT")
+  fi
+  wine "C:\\work\\${1##*/}" "${@:2}" "${result[@]}"
+}
+
+# judge_tests NAME STATUS: returns the status that the test program NAME ended with, or fails,
+# saying why, when it left no whole result or exited 0 while its result counts a failure.
+judge_tests() {
+  local result=$WINEPREFIX/drive_c/work/$TEST_RESULT
+  if ! grep -qs '</testsuites>' "$result"; then
+    echo "${0##*/}: $1 wrote no result: its run ended early" >&2
+    return $(($2 == 0 ? 1 : $2))
+  fi
+  # The program's status and its result agree, or one of them is wrong.
+  if (($2 == 0)) && ! grep -qsE '<testsuites [^>]*failures="0" [^>]*errors="0"' "$result"; then
+    echo "${0##*/}: $1 exited 0 while its result counts a failure" >&2
+    return 1
+  fi
+  return "$2"
+}
+
+# run_tests PROGRAM [ARGS...]: how a script starts a test program of ours. Fails when the program
+# fails, and when it ends without the result of a whole run or hides a failure that it counts.
+run_tests() {
+  local status=0
+  start_program "$@" || status=$?
+  ((status == 0)) || echo "${0##*/}: ${1##*/} ended with status $status" >&2
+  judge_tests "${1##*/}" "$status"
+}
+
 # Starts the server of $WINEPREFIX, so that a failure to start it is told apart from a program's.
 # One that is there already serves a removed prefix whose folder had the number on the disk that
 # this one has now: it would hand our programs that prefix's registry, so it is ended first.

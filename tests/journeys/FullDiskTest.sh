@@ -15,7 +15,7 @@ if [[ ${MARVOLT_OWN_MOUNTS-} != 1 ]]; then
   # Wine names the user's folders after USER, else after the account, which in the namespace is
   # root: the prefix was made outside it.
   USER=${USER:-$(id -un)} MARVOLT_OWN_MOUNTS=1 BUILD=$BUILD "${namespace[@]}" \
-    bash -c 'source "$1"; set -e; source "$2"' _ "$ROOT/scripts/lib/wine.sh" "${BASH_SOURCE[0]}"
+    bash -c 'source "$1"; set -e; source "$2"' "$0" "$ROOT/scripts/lib/wine.sh" "${BASH_SOURCE[0]}"
   exit
 fi
 
@@ -31,5 +31,4 @@ for folder in "$drive/$INSTALL_FOLDER/Host/Client/ZizAvazoz/data" \
   mount --bind "$moved" "$folder"
 done
 
-cp "$BUILD/tests/journeys_tests.exe" .
-wine 'C:\work\journeys_tests.exe' --file=journeys/FullDisk.cpp
+run_tests "$BUILD/tests/journeys_tests.exe" --file=journeys/FullDisk.cpp

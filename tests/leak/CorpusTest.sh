@@ -1,3 +1,3 @@
 # Replays the fuzzer's corpus, which the sandbox can only see once it is copied in.
-cp -r "$ROOT/tests/leak/corpus" "$BUILD/tests/leak_tests.exe" .
-wine 'C:\work\leak_tests.exe' --file=leak/CorpusReplay.cpp
+cp -r "$ROOT/tests/leak/corpus" .
+run_tests "$BUILD/tests/leak_tests.exe" --file=leak/CorpusReplay.cpp
