@@ -1,7 +1,7 @@
 // A disabled window waits for a dialog: one that it owns, or one that its own dialog owns. Under
-// Wine a window that is restored, or raised by another program, comes in front of such dialogs
-// and takes the activation: the disabled window then covers the dialog and takes its clicks, and
-// nobody can answer it. UI thread.
+// Wine a window that is restored, or raised by this program or another, can come in front of such
+// a dialog and take the activation: the disabled window then covers the dialog and takes its
+// clicks, and nobody can answer it. UI thread.
 #pragma once
 
 #include <windows.h>
