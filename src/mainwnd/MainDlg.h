@@ -48,6 +48,8 @@ class CMainDlg final : public CPlexaEventSink,
   BEGIN_MSG_MAP(CMainDlg)
     MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
     MESSAGE_HANDLER(WM_SIZE, OnSize)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnRaised)
+    MESSAGE_HANDLER(WM_ACTIVATE, OnRaised)
     MESSAGE_HANDLER(WM_CREATE, OnCreate)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     MESSAGE_HANDLER(WM_CLOSE, OnClose)
@@ -196,6 +198,7 @@ class CMainDlg final : public CPlexaEventSink,
   // MainDlgTray.cpp
   LRESULT OnSysCommand(UINT, WPARAM command, LPARAM lParam, BOOL&);
   LRESULT OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled);
+  LRESULT OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnScanProgress(UINT, WPARAM percent, LPARAM fileCount, BOOL&);
   LRESULT OnScanEnded(UINT, WPARAM outcome, LPARAM, BOOL&);
   void OnLButtonDown() override;
@@ -235,4 +238,5 @@ class CMainDlg final : public CPlexaEventSink,
   UiTimer m_checkTimer;
   UiTimer m_trayTimer;
   CLoginDlg m_loginDlg{this};
+  Lifetime m_lifetime;
 };

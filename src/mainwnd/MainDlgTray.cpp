@@ -1,6 +1,7 @@
 // Minimised during a scan, the window becomes an icon that reports the scan's progress.
 #include "mainwnd/MainDlg.h"
 #include "res/resource.h"
+#include "ui/AwaitedDialog.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ LRESULT CMainDlg::OnSysCommand(UINT, WPARAM command, LPARAM lParam, BOOL&) {
 LRESULT CMainDlg::OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled) {
   handled = FALSE;
   if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) ShowOwnedPopups(m_hWnd, TRUE);
+  return 0;
+}
+
+LRESULT CMainDlg::OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  handled = FALSE;
+  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
   return 0;
 }
 

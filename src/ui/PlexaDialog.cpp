@@ -5,6 +5,7 @@
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
+#include "ui/AwaitedDialog.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
 
@@ -112,6 +113,12 @@ LRESULT CPlexaDialog::OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
   ShowWindow(m_hWnd, SW_SHOW);
+  return 0;
+}
+
+LRESULT CPlexaDialog::OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  handled = FALSE;
+  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
   return 0;
 }
 

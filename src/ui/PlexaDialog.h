@@ -47,6 +47,8 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     MESSAGE_HANDLER(WM_DESTROY, OnFrameDestroy)
     MESSAGE_HANDLER(UM_DLG_DESTROY, OnFrameForcedClose)
     MESSAGE_HANDLER(UM_DLG_SHOW, OnFrameShow)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnFrameRaised)
+    MESSAGE_HANDLER(WM_ACTIVATE, OnFrameRaised)
   END_MSG_MAP()
 
  protected:
@@ -105,6 +107,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
   LRESULT OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameShow(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void ReleaseOwner();
 
   const DialogFrame m_frame;

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "host/Messages.h"
+#include "mainwnd/FCTrayIcon.h"
 #include "sdk/HostSetting.h"
 #include "standins/localdata/Csv.h"
 #include "tests/support/Journey.h"
@@ -46,6 +47,15 @@ class LibraryJourney : public testing::Test {
   void TearDown() override { EXPECT_EQ(marvolt.Exit(), 1); }
 
   ListDialog Open(int button) { return ListDialog(ClickToOpen(manager, button)); }
+
+  // Whether the process's windows are in that order, from the front to the back.
+  bool AreInOrder(std::initializer_list<HWND> windows) const {
+    const std::vector<HWND> order = ListWindowsOf(marvolt.GetId());
+    const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
+    return std::ranges::adjacent_find(windows, [&](HWND front, HWND back) {
+             return at(front) >= at(back);
+           }) == windows.end();
+  }
 
   void Apply() {
     manager.Click(kApplyButton);
@@ -110,10 +120,31 @@ TEST_F(LibraryJourney, ComingForwardKeepsItsOpenDialogsInFront) {
   };
   for (const auto& [way, bringForward] : ways) {
     bringForward();
-    const std::vector<HWND> order = ListWindowsOf(marvolt.GetId());
-    const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
-    EXPECT_LT(at(trace), at(manager)) << way;
-    EXPECT_LT(at(manager), at(main)) << way;
+    EXPECT_TRUE(AreInOrder({trace, manager, main})) << way;
+  }
+}
+
+// Restored while a message box of the manager is open, the disabled main window comes in front of
+// both and takes the activation, where the box's clicks would land on it. It hands them back.
+TEST_F(LibraryJourney, RestoredItLeavesADialogsMessageBoxAnswerable) {
+  SignIn();
+  const HWND icon = FindWindowExW(HWND_MESSAGE, nullptr, L"uis_tray_icon_notify", nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"another program", [&] { ShowWindow(main, SW_RESTORE); }},
+      {"the notification area",
+       [&] { PostMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN); }},
+  };
+  for (const auto& [way, restore] : ways) {
+    const HWND box = ClickToOpen(manager, kApplyButton);
+    ShowWindow(main, SW_MINIMIZE);
+    restore();
+    EXPECT_TRUE(WaitUntil([&] {
+      return !IsIconic(main) && GetForegroundWindow() == box && AreInOrder({box, main});
+    })) << way;
+    EXPECT_EQ(AnswerMessageBox(), L"没有可以应用的项目！") << way;
+    EXPECT_TRUE(WaitUntil([&] {
+      return IsWindowEnabled(manager) && AreInOrder({manager, main});
+    })) << way;
   }
 }
 

@@ -4,12 +4,15 @@
 #include "mainwnd/status/MainTipsWnd.h"
 #include "mainwnd/status/StatusBarPanel.h"
 #include "platform/window/Registry.h"
+#include "platform/window/Thread.h"
 #include "sdk/Installation.h"
 #include "tests/support/BusEndpoint.h"
 #include "tests/support/Input.h"
+#include "tests/support/Journey.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "ui/engine/Plexa.h"
 #include "update/UpdateMgr.h"
 #include "update/button/UpdateButtonCtrl.h"
 #include "update/dialog/UpdateDlg.h"
@@ -192,6 +195,29 @@ TEST_F(StatusBar, NothingOfItCanBeUsedOverTheLock) {
   EXPECT_FALSE(IsShown(kBalloonText));
   m_main->Unlock();
   EXPECT_TRUE(ShowsText(*m_main, L"升级完成"));
+}
+
+// The button raises the dialog while a message box of the dialog is open. The box stays in front of
+// it, where a click answers it: behind the disabled dialog, nobody could.
+TEST_F(StatusBar, TheButtonLeavesTheDialogsMessageBoxInFront) {
+  Open();
+  ClickElement(*m_main, kUpdateButtonId);
+  ASSERT_TRUE(Dialog().IsVisible());
+  const HWND dialog = Dialog();
+  const UniqueHandle person = StartThread([&] {
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox()) != nullptr; }));
+    ClickElement(*m_main, kUpdateButtonId);
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::vector<HWND> order = ListWindowsOf(GetCurrentProcessId());
+      return GetForegroundWindow() == box &&
+             std::ranges::find(order, box) < std::ranges::find(order, dialog);
+    }));
+    EXPECT_EQ(AnswerMessageBox(), L"升级");
+    if (IsWindow(box)) PostMessageW(box, WM_CLOSE, 0, 0);  // A failure, not a hang.
+  });
+  ShowUiMessageBox(dialog, L"升级", kCaptionTip, MB_OK);
+  WaitAnsweringSentMessages(person.get(), INFINITE);
 }
 
 std::atomic<bool> g_pollIsStuck = false;

@@ -1,6 +1,7 @@
 #include "update/dialog/UpdateDlg.h"
 
 #include "host/log/MyLog.h"
+#include "ui/AwaitedDialog.h"
 #include "ui/engine/Elements.h"
 #include "update/StatusBar.h"
 #include "update/button/UpdateButtonCtrl.h"
@@ -137,6 +138,13 @@ LRESULT CUpdateDlg::OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&) {
 LRESULT CUpdateDlg::OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled) {
   if (IsOwnerLocked()) reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
   handled = FALSE;
+  return 0;
+}
+
+// The update button raises the dialog even while its message box is open.
+LRESULT CUpdateDlg::OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  handled = FALSE;
+  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
   return 0;
 }
 

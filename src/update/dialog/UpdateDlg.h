@@ -36,6 +36,8 @@ class CUpdateDlg final
     MESSAGE_HANDLER(WM_CLOSE, OnClose)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnRaised)
+    MESSAGE_HANDLER(WM_ACTIVATE, OnRaised)
     MESSAGE_HANDLER(GetLoginTimeoutMessage(), OnOwnerLocked)
   END_MSG_MAP()
 
@@ -94,6 +96,7 @@ class CUpdateDlg final
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
+  LRESULT OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&);
   UINT OnElementClick(int id, IDispatch* sender) override;
 

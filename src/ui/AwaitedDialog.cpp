@@ -1,0 +1,80 @@
+#include "ui/AwaitedDialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/window/Boundary.h"
+#include "ui/engine/UiThread.h"
+
+namespace {
+
+// Called by the system; a list that cannot grow ends the enumeration.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+  return CatchAll(FALSE, [&] {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+  });
+}
+
+// The top-level windows, from the front to the back.
+std::vector<HWND> ListWindowsInOrder() {
+  std::vector<HWND> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+bool TakesInput(HWND window) {
+  return IsWindowVisible(window) && IsWindowEnabled(window) &&
+         !(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+}
+
+// The dialog that `owner` waits for, the front-most that takes input, followed by the disabled
+// windows between it and `owner`, ending with one that `owner` owns. Empty when there is none.
+std::vector<HWND> FindAwaitedDialog(const std::vector<HWND>& order, HWND owner) {
+  for (const HWND window : order) {
+    if (!TakesInput(window)) continue;
+    std::vector<HWND> chain{window};
+    for (HWND above = GetWindow(window, GW_OWNER); above; above = GetWindow(above, GW_OWNER)) {
+      if (above == owner) return chain;
+      if (IsWindowEnabled(above)) break;  // An enabled window waits for nothing of its own.
+      chain.push_back(above);
+    }
+  }
+  return {};
+}
+
+void BringAwaitedDialogForward(HWND owner) {
+  if (!IsWindow(owner) || IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner)) {
+    return;
+  }
+  const std::vector<HWND> order = ListWindowsInOrder();
+  const std::vector<HWND> chain = FindAwaitedDialog(order, owner);
+  if (chain.empty()) return;
+
+  const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
+  bool inOrder = at(chain.back()) < at(owner);
+  for (size_t next = 1; next < chain.size(); ++next) {
+    inOrder &= at(chain[next - 1]) < at(chain[next]);
+  }
+  if (!inOrder) {
+    // From the back, each in front of its owner.
+    for (auto window = chain.rbegin(); window != chain.rend(); ++window) {
+      SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  const HWND active = GetActiveWindow();
+  if (active == owner || std::ranges::find(chain.begin() + 1, chain.end(), active) != chain.end()) {
+    SetForegroundWindow(chain.front());
+  }
+}
+
+}  // namespace
+
+void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              Lifetime::Token token) {
+  const bool raised = message == WM_WINDOWPOSCHANGED
+                          ? !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)
+                          : message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE;
+  if (!raised || IsWindowEnabled(window)) return;
+  QueueToUiThread(std::move(token), [window] { BringAwaitedDialogForward(window); });
+}

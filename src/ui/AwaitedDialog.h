@@ -1,0 +1,16 @@
+// A disabled window waits for a dialog: one that it owns, or one that its own dialog owns. Under
+// Wine a window that is restored, or raised by this program or another, can come in front of such
+// a dialog and take the activation: the disabled window then covers the dialog and takes its
+// clicks, and nobody can answer it. UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include "host/Lifetime.h"
+
+// For a window's WM_WINDOWPOSCHANGED and WM_ACTIVATE: raised or activated while it is disabled and
+// on the screen, the window puts the dialog that it waits for back in front of it, with the
+// windows between them in their order, and hands it the activation if it had that. This happens
+// once the message has been handled, and not at all when the token has ended by then.
+void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              Lifetime::Token token);
