@@ -691,6 +691,7 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   if (levels.IsComplete())
     report += "heap blocks held at the last stretch's lowest and not at the first's: " +
               levels.DescribeHeapGrowth() + "\n";
+  report += "large heap blocks held at the end:\n" + DescribeLargeHeapBlocks();
   report += std::to_string(monkey.signIns) + " sign-ins, " + std::to_string(monkey.idleLocks) +
             " idle locks out of " + std::to_string(monkey.idleLockTries) + " tries\n";
   for (const auto& [title, uses] : monkey.windowsUsed)
@@ -715,6 +716,7 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
 }
 
 TEST(Soak, NeitherCrashesNorHangsNorGrows) {
+  RecordLargeHeapBlocks(64 * 1024);
   ServiceCtl(L"sample");
   FillLibrary(700);
   AddAccount(kAccount, kEveryRole);
