@@ -6,14 +6,18 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
 #include <new>
 #include <ranges>
+#include <span>
 #include <tuple>
 #include <vector>
 
 #include "platform/window/Handles.h"
 #include "platform/window/String.h"
+#include "tests/soak/Backtrace.h"
 
 namespace {
 
@@ -51,7 +55,91 @@ std::string DescribeGrowthOf(const Census& before, const Census& after, size_t m
   return text.empty() ? "nothing" : text;
 }
 
+// A large block of the C runtime's heap and the return addresses of the calls that allocated it.
+struct LargeBlock {
+  const void* data = nullptr;
+  size_t size = 0;
+  std::array<void*, 16> frames{};
+};
+
+// Written by every thread that allocates: a fixed ring, since nothing here may allocate.
+struct LargeBlocks {
+  size_t leastBytes = 0;
+  bool recording = false;
+  std::array<LargeBlock, 1024> blocks;
+  std::atomic<size_t> count = 0;
+};
+
+LargeBlocks& GetLargeBlocks() {
+  static auto* const blocks = new (AllocateOffHeap(sizeof(LargeBlocks))) LargeBlocks;
+  return *blocks;
+}
+
+void* WINAPI AllocateRecording(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  void* const block = HeapAlloc(heap, flags, bytes);
+  LargeBlocks& large = GetLargeBlocks();
+  if (block && bytes >= large.leastBytes) {
+    LargeBlock& entry = large.blocks[large.count++ % large.blocks.size()];
+    entry = {block, bytes, {}};
+    RtlCaptureStackBackTrace(1, entry.frames.size(), entry.frames.data(), nullptr);
+  }
+  return block;
+}
+
 }  // namespace
+
+void RecordLargeHeapBlocks(size_t leastBytes) {
+  GetLargeBlocks().leastBytes = leastBytes;
+  // The runtime's slot of the system's allocation.
+  static const bool patched = [] {
+    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(L"msvcrt.dll"));
+    const auto* const headers = reinterpret_cast<IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& table =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IAT];
+    const std::span slots(reinterpret_cast<decltype(&HeapAlloc)*>(base + table.VirtualAddress),
+                          table.Size / sizeof(void*));
+    int count = 0;
+    for (auto& slot : slots) {
+      if (slot != &HeapAlloc) continue;
+      DWORD protection = 0;
+      VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection);
+      slot = &AllocateRecording;
+      ++count;
+    }
+    return count > 0;
+  }();
+  GetLargeBlocks().recording = patched;
+}
+
+std::string DescribeLargeHeapBlocks() {
+  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+  std::vector<std::pair<const void*, size_t>, OffHeapAllocator<std::pair<const void*, size_t>>>
+      live;
+  live.reserve(1 << 16);
+  HeapLock(heap);
+  for (PROCESS_HEAP_ENTRY entry{}; live.size() < live.capacity() && HeapWalk(heap, &entry);) {
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && entry.cbData >= GetLargeBlocks().leastBytes)
+      live.emplace_back(entry.lpData, entry.cbData);
+  }
+  HeapUnlock(heap);
+  const LargeBlocks& large = GetLargeBlocks();
+  const size_t count = large.count;
+  std::string text = large.recording ? "" : "(the runtime's allocations cannot be followed)\n";
+  for (const auto& [data, size] : live) {
+    text += "block of " + std::to_string(size) + " bytes, allocated at\n";
+    // The latest record of that address is the block's own.
+    for (size_t at = count; at > 0 && at + large.blocks.size() > count; --at) {
+      const LargeBlock& entry = large.blocks[(at - 1) % large.blocks.size()];
+      if (entry.data != data) continue;
+      for (void* frame : entry.frames) {
+        if (frame) text += "  " + DescribeAddress(frame) + "\n";
+      }
+      break;
+    }
+  }
+  return text;
+}
 
 Holdings CountHandlesByKind() {
   const auto query = GetExport<QueryObject>(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject");

@@ -37,3 +37,11 @@ BlockCensus CountHeapBlocksBySize();
 // the first, those that grew most first (blocks by their bytes), and at most that many of them.
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most = 12);
 std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most = 12);
+
+// From now on, the C runtime's blocks of at least that many bytes remember the calls that
+// allocated them, for DescribeLargeHeapBlocks. Once in a process.
+void RecordLargeHeapBlocks(size_t leastBytes);
+
+// The C runtime heap's large blocks in use that were recorded, with the calls that allocated each,
+// as "module+0xRVA" lines.
+std::string DescribeLargeHeapBlocks();

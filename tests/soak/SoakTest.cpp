@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
 
 #include "app/Startup.h"
 #include "host/FamilyPrograms.h"
@@ -21,6 +23,7 @@
 #include "mainwnd/FCTrayIcon.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ServiceWatcher.h"
+#include "platform/window/File.h"
 #include "platform/window/Thread.h"
 #include "platform/window/Window.h"
 #include "sdk/FamilyLibraries.h"
@@ -37,6 +40,7 @@
 #include "tests/support/Libraries.h"
 #include "tests/support/Records.h"
 #include "tests/support/Stock.h"
+#include "ui/engine/Resources.h"
 #include "ui/engine/UiThread.h"
 
 namespace {
@@ -591,6 +595,28 @@ class Monkey {
   std::optional<ChildProcess> m_agent;
 };
 
+// Every image that the skin's files name, decoded once, on the interface's thread: the engine keeps
+// each picture from its first use to the end of the process, so one that the run reaches first
+// after the warm-up would count as growth. What leaks still grows after this. Answers how many.
+int DecodeEveryImage() {
+  const std::wregex image(LR"re(<Image\s+id="([^"]+)"\s+file=)re");
+  int decoded = 0;
+  for (const auto& file :
+       std::filesystem::recursive_directory_iterator(Installed(L"").GetString())) {
+    if (file.path().extension() != L".xml") continue;
+    const CString path = file.path().c_str();
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    const std::wstring text = bytes ? FromUtf8(*bytes).GetString() : L"";
+    const auto first = std::wsregex_iterator(text.begin(), text.end(), image);
+    if (first == std::wsregex_iterator()) continue;
+    const CComPtr<IplexaResource> resource = LoadPlexaResource(path);
+    for (auto match = first; match != std::wsregex_iterator(); ++match) {
+      if (GetResourceImage(match->str(1).c_str(), resource)) ++decoded;
+    }
+  }
+  return decoded;
+}
+
 // What stays held once the warm-up is over: the least at any look of a stretch, since what is
 // open at one moment comes and goes.
 class Levels {
@@ -644,6 +670,9 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   constexpr int kLeastStepsToJudge = 6000;
   const int warmUp = steps / 4;
   const int seed = log.GetSeed();
+  const Lifetime lifetime;
+  const int images = SendToUiThread(lifetime, DecodeEveryImage);
+  EXPECT_GT(images, 0) << "no image of the skin was decoded";
   Monkey monkey(seed, log);
   Watchdog watchdog(log, uiThreadId, GetCurrentThreadId());
   Levels levels;
@@ -680,7 +709,8 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
 
   std::string report = "\n" + std::to_string(steps) + " steps with the seed " +
                        std::to_string(seed) + " in " +
-                       std::to_string((GetTickCount() - start) / 1000) + " s\n";
+                       std::to_string((GetTickCount() - start) / 1000) + " s, with " +
+                       std::to_string(images) + " images of the skin decoded first\n";
   report += "at the start:   " + Describe(first) + "\n";
   for (int stretch = 0; stretch < Levels::kStretches && levels.IsComplete(); ++stretch)
     report += "least, part " + std::to_string(stretch + 1) + ": " +
@@ -691,6 +721,7 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
   if (levels.IsComplete())
     report += "heap blocks held at the last stretch's lowest and not at the first's: " +
               levels.DescribeHeapGrowth() + "\n";
+  report += "large heap blocks held at the end:\n" + DescribeLargeHeapBlocks();
   report += std::to_string(monkey.signIns) + " sign-ins, " + std::to_string(monkey.idleLocks) +
             " idle locks out of " + std::to_string(monkey.idleLockTries) + " tries\n";
   for (const auto& [title, uses] : monkey.windowsUsed)
@@ -715,6 +746,7 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
 }
 
 TEST(Soak, NeitherCrashesNorHangsNorGrows) {
+  RecordLargeHeapBlocks(64 * 1024);
   ServiceCtl(L"sample");
   FillLibrary(700);
   AddAccount(kAccount, kEveryRole);
