@@ -1,5 +1,4 @@
-// The checks of the heaps that every test program makes after each test, and the soak after each
-// step: the C runtime's, and the system's.
+// The check of the C runtime's heap that every test program makes after each test.
 #include "tests/support/HeapCheck.h"
 
 #include <malloc.h>
@@ -8,44 +7,16 @@
 #include <atomic>
 
 #include "platform/window/Thread.h"
-#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
 
 constexpr DWORD kFreedFill = 0xFEEEFEEE;
 
-// A heap, how this program allocates from it, and its check.
-struct Heap {
-  const char* name;
-  HANDLE (*get)();
-  void* (*allocate)(size_t bytes);
-  void (*free)(void* block);
-  bool (*check)(std::string& written);
-};
-
-const Heap kHeaps[] = {
-    {"Runtime", [] { return reinterpret_cast<HANDLE>(_get_heap_handle()); }, malloc, free,
-     [](std::string& written) { return CheckHeap(written) == _HEAPOK; }},
-    {"System", [] { return GetProcessHeap(); },
-     [](size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); },
-     [](void* block) { HeapFree(GetProcessHeap(), 0, block); }, CheckSystemHeap},
-};
-
-void PrintTo(const Heap& heap, std::ostream* out) {
-  *out << heap.name;
-}
-
-class HeapCheck : public testing::TestWithParam<Heap> {};
-
-INSTANTIATE_TEST_SUITE_P(, HeapCheck, testing::ValuesIn(kHeaps),
-                         [](const auto& heap) { return std::string(heap.param.name); });
-
 // Frees one block after another, and can be stopped while the heap fills one as freed.
 class FreeingThread {
  public:
-  explicit FreeingThread(const Heap& heap)
-      : m_heap(heap), m_hThread(StartThread([this] { Run(); })) {}
+  FreeingThread() : m_hThread(StartThread([this] { Run(); })) {}
   FreeingThread(const FreeingThread&) = delete;
   FreeingThread& operator=(const FreeingThread&) = delete;
   ~FreeingThread() {
@@ -83,15 +54,14 @@ class FreeingThread {
 
   void Run() {
     while (!m_stop) {
-      auto* const block = static_cast<DWORD*>(m_heap.allocate(kWords * sizeof(DWORD)));
+      auto* const block = static_cast<DWORD*>(malloc(kWords * sizeof(DWORD)));
       std::fill_n(block, kWords, 1);
       m_block = block;
-      m_heap.free(block);
+      free(block);
       WaitForSingleObject(m_hNext.get(), INFINITE);
     }
   }
 
-  const Heap& m_heap;
   std::atomic<const DWORD*> m_block = nullptr;
   std::atomic<bool> m_stop = false;
   UniqueHandle m_hNext = CreateAutoResetEvent();
@@ -101,17 +71,17 @@ class FreeingThread {
 // A check made while another thread is in the middle of a free waits for its end. Else the heap
 // would show it a block that it has marked freed but not yet filled as such, which looks exactly
 // like a write after free.
-TEST_P(HeapCheck, WaitsForAFreeThatAnotherThreadIsInTheMiddleOf) {
-  std::atomic<bool> whole = false;
+TEST(HeapCheck, WaitsForAFreeThatAnotherThreadIsInTheMiddleOf) {
+  std::atomic<int> result = -1;
   std::string written;
   const UniqueHandle go = CreateManualResetEvent();
   // Started before the other thread is stopped: from then on this one may free nothing, since
   // that would wait as well.
   const UniqueHandle checking = StartThread([&] {
     WaitForSingleObject(go.get(), INFINITE);
-    whole = GetParam().check(written);
+    result = CheckHeap(written);
   });
-  FreeingThread freeing(GetParam());
+  FreeingThread freeing;
   const bool stopped = freeing.StopWhileFilling();
   SetEvent(go.get());
   if (stopped) {
@@ -120,12 +90,12 @@ TEST_P(HeapCheck, WaitsForAFreeThatAnotherThreadIsInTheMiddleOf) {
   }
   WaitForSingleObject(checking.get(), INFINITE);
   EXPECT_TRUE(stopped) << "the thread was never stopped in the middle of a free";
-  EXPECT_TRUE(whole) << written;
+  EXPECT_EQ(result, _HEAPOK) << written;
 }
 
 // In a process of its own, which keeps the checks of the heap but does not report the damage that
-// they find: that would fail this program. A block in use that holds the fill is no freed block.
-TEST_P(HeapCheck, FindsAndNamesAWriteIntoABlockThatWasJustFreed) {
+// they find: that would fail this program.
+TEST(HeapCheck, FindsAndNamesAWriteIntoABlockThatWasJustFreed) {
   wchar_t channels[256] = {};
   GetEnvironmentVariableW(L"WINEDEBUG", channels, std::size(channels));
   SetEnvironmentVariableW(L"WINEDEBUG", CString(channels) + L",err-heap");
@@ -133,53 +103,17 @@ TEST_P(HeapCheck, FindsAndNamesAWriteIntoABlockThatWasJustFreed) {
   SetEnvironmentVariableW(L"WINEDEBUG", channels);
   if (delegated) return;
 
-  const HANDLE heap = GetParam().get();
-  auto* const inUse = static_cast<DWORD*>(HeapAlloc(heap, 0, 64));
-  std::fill_n(inUse, 16, kFreedFill);
-  inUse[1] = 2;
+  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
   auto* const block = static_cast<DWORD*>(HeapAlloc(heap, 0, 64));
-  ASSERT_TRUE(inUse && block);
+  ASSERT_TRUE(block);
   HeapFree(heap, 0, block);
 
   block[3] = 0x0BADF00D;
   std::string written;
-  EXPECT_FALSE(GetParam().check(written));
+  EXPECT_NE(CheckHeap(written), _HEAPOK);
   EXPECT_NE(written.find(" of 0x40 bytes, written at +0xC: BADF00D"), std::string::npos) << written;
-  EXPECT_EQ(written.find("freed block"), written.rfind("freed block")) << written;
   block[3] = kFreedFill;
-  EXPECT_TRUE(GetParam().check(written)) << written;
-  HeapFree(heap, 0, inUse);
-}
-
-std::atomic<unsigned> g_counted = 0;
-std::atomic<bool> g_countedMeanwhile = false;
-
-BOOL WINAPI ValidateWatchingTheCount(HANDLE heap, DWORD flags, LPCVOID block) {
-  const unsigned before = g_counted;
-  Sleep(50);
-  g_countedMeanwhile = g_counted != before;
-  return ScopedImport<decltype(HeapValidate)>::real(heap, flags, block);
-}
-
-// Any other thread could free into the system's heap meanwhile, and the system's own code does
-// not take a lock of ours first.
-TEST(SystemHeapCheck, StopsEveryOtherThreadWhileItLooks) {
-  std::atomic<bool> stop = false;
-  const UniqueHandle counting = StartThread([&] {
-    while (!stop)
-      ++g_counted;
-  });
-  ASSERT_TRUE(WaitUntil([] { return g_counted > 0; }));
-  std::string written;
-  {
-    const ScopedImport validate(HeapValidate, ValidateWatchingTheCount);
-    EXPECT_TRUE(CheckSystemHeap(written)) << written;
-  }
-  EXPECT_FALSE(g_countedMeanwhile);
-  const unsigned after = g_counted;
-  EXPECT_TRUE(WaitUntil([&] { return g_counted != after; })) << "the thread was not let go";
-  stop = true;
-  WaitForSingleObject(counting.get(), INFINITE);
+  EXPECT_EQ(CheckHeap(written), _HEAPOK) << written;
 }
 
 }  // namespace

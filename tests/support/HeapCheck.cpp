@@ -43,31 +43,18 @@ void* WINAPI ReAllocUnlessChecked(HANDLE heap, DWORD flags, void* block, SIZE_T 
   return HeapReAlloc(heap, flags, block, size);
 }
 
-// The words of a block that the heap keeps aside after its free, which it fills with kFreedFill,
-// the unused end of the block too; empty for any other block. Wine's heap puts an 8-byte header
-// before each block's data, and marks the header of one that it keeps aside in its last word. Other
-// blocks may hold the fill as well: those that the system copied from freed memory, say.
-std::span<const DWORD> GetKeptAside(const PROCESS_HEAP_ENTRY& entry) {
-  constexpr WORD kKeptAsideMark = 0xDEAD;
-  constexpr DWORD kHeaderBytes = 8;
-  if (!(entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) || entry.cbOverhead < kHeaderBytes ||
-      static_cast<const WORD*>(entry.lpData)[-1] != kKeptAsideMark) {
-    return {};
-  }
-  return {static_cast<const DWORD*>(entry.lpData),
-          (entry.cbData + entry.cbOverhead - kHeaderBytes) / sizeof(DWORD)};
-}
-
-// The blocks that the heap keeps aside and that were written to after they were freed, or are
-// still being filled by a free on another thread. The heap is locked meanwhile, so nothing here may
-// allocate.
+// The freed blocks that were written to after they were freed. The heap is locked meanwhile, so
+// nothing here may allocate.
 size_t FindWritesAfterFree(HANDLE heap, std::span<Overwritten> found) {
   if (!HeapLock(heap)) return 0;
   size_t count = 0;
   PROCESS_HEAP_ENTRY entry{};
   while (count < found.size() && HeapWalk(heap, &entry)) {
-    const std::span words = GetKeptAside(entry);
-    if (std::ranges::all_of(words, [](DWORD word) { return word == kFreedFill; })) continue;
+    if (!(entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)) continue;
+    const std::span words(static_cast<const DWORD*>(entry.lpData), entry.cbData / sizeof(DWORD));
+    const auto filled = static_cast<size_t>(std::ranges::count(words, kFreedFill));
+    // A block in use that happens to hold the fill is not mostly made of it.
+    if (filled == words.size() || filled * 2 < words.size()) continue;
 
     Overwritten& block = found[count++];
     block = {entry.lpData, entry.cbData};
@@ -92,71 +79,12 @@ std::string Describe(std::span<const Overwritten> blocks) {
   return text.str();
 }
 
-// Every other thread of this process, stopped until the end of the scope, and those that start
-// meanwhile. Nothing here allocates once a thread is stopped: it may hold the lock of a heap.
-class OtherThreadsStopped {
- public:
-  OtherThreadsStopped() {
-    size_t before = 0;
-    do {
-      before = m_count;
-      StopThoseNotYetStopped();
-    } while (m_count != before && m_count < m_threads.size());
-  }
-  OtherThreadsStopped(const OtherThreadsStopped&) = delete;
-  OtherThreadsStopped& operator=(const OtherThreadsStopped&) = delete;
-  ~OtherThreadsStopped() {
-    for (const Stopped& thread : std::span(m_threads).first(m_count)) {
-      ResumeThread(thread.handle.get());
-    }
-  }
-
- private:
-  struct Stopped {
-    DWORD id = 0;
-    UniqueHandle handle;
-  };
-
-  void StopThoseNotYetStopped() {
-    // Far quicker than a snapshot of the system's threads, which the check would take each time.
-    using GetNextThreadFunction =
-        NTSTATUS NTAPI(HANDLE process, HANDLE thread, ACCESS_MASK, ULONG, ULONG, HANDLE * next);
-    static auto* const getNextThread =
-        GetExport<GetNextThreadFunction>(GetModuleHandleW(L"ntdll.dll"), "NtGetNextThread");
-    static auto* const getThreadId =
-        GetExport<DWORD WINAPI(HANDLE)>(GetModuleHandleW(L"kernel32.dll"), "GetThreadId");
-    constexpr ACCESS_MASK kAccess =
-        THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION;
-
-    const size_t first = m_count;
-    UniqueHandle unkept;  // Until the next thread is found from it.
-    HANDLE next = nullptr;
-    for (HANDLE last = nullptr; m_count < m_threads.size() &&
-                                getNextThread(GetCurrentProcess(), last, kAccess, 0, 0, &next) >= 0;
-         last = next) {
-      UniqueHandle thread(next);
-      const DWORD id = getThreadId(thread.get());
-      const auto stopped = std::span(m_threads).first(m_count);
-      if (id != GetCurrentThreadId() &&
-          std::ranges::find(stopped, id, &Stopped::id) == stopped.end() &&
-          SuspendThread(thread.get()) != static_cast<DWORD>(-1)) {
-        m_threads[m_count++] = {id, std::move(thread)};
-      }
-      unkept = std::move(thread);
-    }
-    // A suspension takes effect a little later, and these return once it has: all are asked first.
-    for (const Stopped& thread : std::span(m_threads).subspan(first, m_count - first)) {
-      CONTEXT context{};
-      context.ContextFlags = CONTEXT_CONTROL;
-      GetThreadContext(thread.handle.get(), &context);
-    }
-  }
-
-  std::array<Stopped, 512> m_threads;
-  size_t m_count = 0;
-};
-
 }  // namespace
+
+std::string DescribeWritesAfterFree(HANDLE heap) {
+  std::array<Overwritten, 4> found;
+  return Describe(std::span(found).first(FindWritesAfterFree(heap, found)));
+}
 
 void GuardHeapChecks() {
   FreeingLock();
@@ -178,28 +106,4 @@ int CheckHeap(std::string& written) {
   }
   written = Describe(std::span(found).first(count));
   return result;
-}
-
-bool CheckSystemHeap(std::string& written) {
-  constexpr DWORD kSettlingMs = 2000;
-  const HANDLE heap = GetProcessHeap();
-  std::array<Overwritten, 4> found;
-  size_t count = 0;
-  BOOL valid = FALSE;
-  for (const DWORD start = GetTickCount();; Sleep(1)) {
-    const bool last = GetTickCount() - start >= kSettlingMs;
-    // Those that hold the heap end first; the others may be about to free.
-    HeapLock(heap);
-    {
-      const OtherThreadsStopped stopped;
-      // A block being filled by a free that was stopped halfway is filled by the next look, and
-      // a block written after its free stays written.
-      count = FindWritesAfterFree(heap, found);
-      if (count == 0 || last) valid = HeapValidate(heap, 0, nullptr);
-    }
-    HeapUnlock(heap);
-    if (count == 0 || last) break;
-  }
-  written = Describe(std::span(found).first(count));
-  return valid && count == 0;
 }

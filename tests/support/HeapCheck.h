@@ -1,5 +1,4 @@
-// The checks of the heaps: the C runtime's, which this program and all the libraries that it loads
-// share, and the system's, which holds what the system's own libraries allocate.
+// The check of the C runtime's heap, which this program and all the libraries that it loads share.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +16,6 @@ void GuardHeapChecks();
 // with what was written, which tells of the writer: a count, a flag, a pointer into some object.
 int CheckHeap(std::string& written);
 
-// Whether the system's heap is whole, with `written` as above. The system's own code frees into
-// it on any thread, and no lock could make all of those wait: the check stops every other thread
-// of the process meanwhile, at a moment when none of them is in the middle of a free.
-bool CheckSystemHeap(std::string& written);
+// The freed blocks of `heap` that were written to after they were freed, with what was written,
+// while the heap still keeps them aside: "" when there are none. Frees into it do not wait.
+std::string DescribeWritesAfterFree(HANDLE heap);
