@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "sdk/Installation.h"
+#include "ui/AwaitedDialog.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ BOOL ForwardToRunningInstance() {
   const CString commandLine = GetCommandLineW();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(GetLastActivePopup(window));
+    SetForegroundWindow(GetWindowInUse(window));
   }
   if (ShouldShowRunningWindow(commandLine)) {
     ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(GetLastActivePopup(window));
+    SetForegroundWindow(GetWindowInUse(window));
   }
   if (const auto command = ChooseForwardedCommand(commandLine)) {
     PostMessageW(window, command->message, command->wParam, 0);

@@ -6,6 +6,7 @@
 #include "logs/RealTimeAlarmPage.h"
 #include "logs/leak/PageLogBlock.h"
 #include "mainwnd/MainDlg.h"
+#include "ui/AwaitedDialog.h"
 #include "whitelist/ProgramWhiteListPage.h"
 
 // False while it is locked. What comes forward is the window that a person works in, the last
@@ -13,7 +14,7 @@
 // under Wine, and their clicks land on it.
 bool CMainDlg::BringForward() {
   if (ShowLoginIfNeeded()) return false;
-  SetForegroundWindow(GetLastActivePopup(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
+  SetForegroundWindow(GetWindowInUse(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
   RemoveTrayIcon();
   return !m_bLocked;
 }

@@ -70,6 +70,11 @@ void BringAwaitedDialogForward(HWND owner) {
 
 }  // namespace
 
+HWND GetWindowInUse(HWND window) {
+  const HWND popup = GetLastActivePopup(window);
+  return popup != window && TakesInput(popup) ? popup : window;
+}
+
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token) {
   const bool raised = message == WM_WINDOWPOSCHANGED

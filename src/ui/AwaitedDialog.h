@@ -14,3 +14,8 @@
 // once the message has been handled, and not at all when the token has ended by then.
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token);
+
+// The window that a person works in, of `window` and those that it owns: the last of them that was
+// active, while that is on the screen and takes input; else `window` itself. The system remembers
+// a dialog that was put away while another program was in front. Any thread.
+HWND GetWindowInUse(HWND window);
