@@ -20,8 +20,8 @@ BOOL ForwardToRunningInstance() {
   const HWND window = FindWindowW(kMainWindowClass, nullptr);
   if (!window) return TRUE;
 
-  // The window that a person works in comes forward, the main window's open dialog first: the
-  // main window raised itself would cover it.
+  // While the main window waits for a dialog, the dialog comes forward in its place: the main
+  // window raised itself would cover it.
   const CString commandLine = GetCommandLineW();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);

@@ -71,8 +71,9 @@ void BringAwaitedDialogForward(HWND owner) {
 }  // namespace
 
 HWND GetWindowInUse(HWND window) {
+  if (IsWindowEnabled(window)) return window;
   const HWND popup = GetLastActivePopup(window);
-  return popup != window && TakesInput(popup) ? popup : window;
+  return TakesInput(popup) ? popup : window;
 }
 
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

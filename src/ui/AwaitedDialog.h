@@ -15,7 +15,8 @@
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token);
 
-// The window that a person works in, of `window` and those that it owns: the last of them that was
-// active, while that is on the screen and takes input; else `window` itself. The system remembers
-// a dialog that was put away while another program was in front. Any thread.
+// The window to bring forward for `window`: while `window` is disabled, waiting for a dialog, the
+// last active of the windows that it owns, provided that this one is on the screen and takes input
+// (the system also remembers a dialog that was put away while another program was in front);
+// else `window` itself. Any thread.
 HWND GetWindowInUse(HWND window);

@@ -161,6 +161,16 @@ TEST_F(UpdateJourney, ASecondStartAfterTheDialogWasPutAwayBringsTheMainWindow) {
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_main; }));
 }
 
+// The dialog waits for nothing of the main window, which a second start brings to the front.
+TEST_F(UpdateJourney, ASecondStartBringsTheMainWindowPastTheOpenDialog) {
+  Start();
+  OpenDialog();
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_dialog; }));
+  Forward(L"");
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_main; }));
+  EXPECT_TRUE(IsWindowVisible(m_dialog));
+}
+
 TEST_F(UpdateJourney, AnAgentThatDiesHalfWayIsTimedOut) {
   Start();
   StartAgent(L"first-half");
