@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "sdk/Installation.h"
+#include "ui/AwaitedDialog.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ BOOL ForwardToRunningInstance() {
   const HWND window = FindWindowW(kMainWindowClass, nullptr);
   if (!window) return TRUE;
 
-  // The window that a person works in comes forward, the main window's open dialog first: the
-  // main window raised itself would cover it.
+  // While the main window waits for a dialog, the dialog comes forward in its place: the main
+  // window raised itself would cover it.
   const CString commandLine = GetCommandLineW();
   if (IsIconic(window)) {
     ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(GetLastActivePopup(window));
+    SetForegroundWindow(GetWindowInUse(window));
   }
   if (ShouldShowRunningWindow(commandLine)) {
     ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(GetLastActivePopup(window));
+    SetForegroundWindow(GetWindowInUse(window));
   }
   if (const auto command = ChooseForwardedCommand(commandLine)) {
     PostMessageW(window, command->message, command->wParam, 0);

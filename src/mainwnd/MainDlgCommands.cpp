@@ -6,14 +6,15 @@
 #include "logs/RealTimeAlarmPage.h"
 #include "logs/leak/PageLogBlock.h"
 #include "mainwnd/MainDlg.h"
+#include "ui/AwaitedDialog.h"
 #include "whitelist/ProgramWhiteListPage.h"
 
-// False while it is locked. What comes forward is the window that a person works in, the last
-// active of those that the window owns: raised itself, an owner comes in front of its dialogs
-// under Wine, and their clicks land on it.
+// False while it is locked. While the window waits for a dialog, the dialog comes forward in its
+// place: raised itself, an owner comes in front of its dialogs under Wine, and their clicks land
+// on it.
 bool CMainDlg::BringForward() {
   if (ShowLoginIfNeeded()) return false;
-  SetForegroundWindow(GetLastActivePopup(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
+  SetForegroundWindow(GetWindowInUse(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
   RemoveTrayIcon();
   return !m_bLocked;
 }

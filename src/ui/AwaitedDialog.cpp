@@ -70,6 +70,12 @@ void BringAwaitedDialogForward(HWND owner) {
 
 }  // namespace
 
+HWND GetWindowInUse(HWND window) {
+  if (IsWindowEnabled(window)) return window;
+  const HWND popup = GetLastActivePopup(window);
+  return TakesInput(popup) ? popup : window;
+}
+
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token) {
   const bool raised = message == WM_WINDOWPOSCHANGED

@@ -14,3 +14,9 @@
 // once the message has been handled, and not at all when the token has ended by then.
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token);
+
+// The window to bring forward for `window`: while `window` is disabled, waiting for a dialog, the
+// last active of the windows that it owns, provided that this one is on the screen and takes input
+// (the system also remembers a dialog that was put away while another program was in front);
+// else `window` itself. Any thread.
+HWND GetWindowInUse(HWND window);

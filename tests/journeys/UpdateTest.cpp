@@ -143,6 +143,34 @@ TEST_F(UpdateJourney, AnUpdateGoesOnInTheBackgroundAndAnnouncesItsEnd) {
   EXPECT_FALSE(ShowsText(m_main, L"升级完成"));
 }
 
+// The dialog was the last window in use when another program came in front, and was put away
+// after that. A second start brings the main window forward, not the hidden dialog.
+TEST_F(UpdateJourney, ASecondStartAfterTheDialogWasPutAwayBringsTheMainWindow) {
+  Start();
+  OpenDialog();
+  ASSERT_TRUE(DialogShows(kErrorImage));
+  const Unique<HWND, &DestroyWindow> other(CreateWindowExW(0, L"STATIC", L"another program",
+                                                           WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                                           nullptr, nullptr, nullptr, nullptr));
+  SetForegroundWindow(other.get());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.get(); }));
+  PostMessageW(m_dialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(m_dialog); }));
+
+  Forward(L"");
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_main; }));
+}
+
+// The dialog waits for nothing of the main window, which a second start brings to the front.
+TEST_F(UpdateJourney, ASecondStartBringsTheMainWindowPastTheOpenDialog) {
+  Start();
+  OpenDialog();
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_dialog; }));
+  Forward(L"");
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_main; }));
+  EXPECT_TRUE(IsWindowVisible(m_dialog));
+}
+
 TEST_F(UpdateJourney, AnAgentThatDiesHalfWayIsTimedOut) {
   Start();
   StartAgent(L"first-half");
