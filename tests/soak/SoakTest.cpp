@@ -689,9 +689,8 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
     // keeps it aside, which lasts a thousand frees or so.
     std::string written;
     ASSERT_EQ(CheckHeap(written), _HEAPOK) << "the heap is damaged, " << log.Describe() << written;
-    ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
-        << "the system heap is damaged, " << log.Describe()
-        << DescribeWritesAfterFree(GetProcessHeap());
+    ASSERT_TRUE(CheckSystemHeap(written))
+        << "the system heap is damaged, " << log.Describe() << written;
     // Judged in a long run only, as the levels are: a message box or a library dialog can still
     // end up behind the window that it disabled, now and then, which a short run would make a
     // flaky test of.
