@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/window/Thread.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -231,6 +232,39 @@ TEST_P(HeapCheck, FindsAWritePastTheEndOfABlock) {
   block[13] = tail;
   EXPECT_TRUE(GetParam().check(written)) << written;
   HeapFree(heap, 0, block);
+}
+
+std::atomic<unsigned> g_counted = 0;
+std::atomic<bool> g_countedMeanwhile = false;
+
+// Waits, at its first call, for the count to go on: the heap is locked then.
+BOOL WINAPI WalkWatchingTheCount(HANDLE heap, PROCESS_HEAP_ENTRY* entry) {
+  if (!entry->lpData) {
+    const unsigned before = g_counted;
+    for (const DWORD start = GetTickCount(); g_counted == before && GetTickCount() - start < 2000;)
+      YieldProcessor();
+    g_countedMeanwhile = g_counted != before;
+  }
+  return ScopedImport<decltype(HeapWalk)>::real(heap, entry);
+}
+
+// The system's heap cannot be checked with the other threads stopped: one stopped inside the
+// system's own code could hold what the check needs, and the watchdog of the soak must go on.
+TEST(SystemHeapCheck, LetsEveryOtherThreadRunWhileItLooks) {
+  std::atomic<bool> stop = false;
+  const UniqueHandle counting = StartThread([&] {
+    while (!stop)
+      ++g_counted;
+  });
+  ASSERT_TRUE(WaitUntil([] { return g_counted > 0; }));
+  std::string written;
+  {
+    const ScopedImport walk(HeapWalk, WalkWatchingTheCount);
+    EXPECT_TRUE(CheckSystemHeap(written)) << written;
+  }
+  EXPECT_TRUE(g_countedMeanwhile);
+  stop = true;
+  WaitForSingleObject(counting.get(), INFINITE);
 }
 
 }  // namespace
