@@ -281,9 +281,10 @@ class Watchdog {
   // The monkey's thread: from now on it does `what`, which ends within `patienceMs` of its start,
   // or of the last beat.
   void Begin(const char* what, DWORD patienceMs) {
-    m_what = what;
-    m_patienceMs = patienceMs;
+    // The beat first: the patience may be shorter than the time that the last thing took.
     Beat();
+    m_patienceMs = patienceMs;
+    m_what = what;
   }
 
   // The monkey's thread, after each step.
@@ -607,7 +608,7 @@ class Monkey {
   std::optional<ChildProcess> m_agent;
 };
 
-// The warm-up below takes a few seconds, also on i686.
+// The warm-up below takes a tenth of a second, also on i686.
 constexpr DWORD kWarmUpPatienceMs = kPatienceMs;
 
 // Every image that the skin's files name, decoded once, on the interface's thread: the engine keeps
