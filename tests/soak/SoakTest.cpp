@@ -256,18 +256,19 @@ std::string Describe(const Stock& stock) {
 }
 
 // Ends the process, with what led there, when the interface stops answering or the monkey stops
-// getting on. A hung interface would otherwise hold the test until the sandbox's time-out, and
-// print nothing of its steps.
+// getting on: in a step, or in what comes before the steps. A hung interface would otherwise hold
+// the test until the sandbox's time-out, and print nothing of its steps.
 class Watchdog {
  public:
   static constexpr DWORD kLookEveryMs = 5000;
   // A step waits at most kPatienceMs for any one thing, and a few things at the most.
   static constexpr DWORD kStepPatienceMs = 3 * kPatienceMs;
 
-  Watchdog(const StepLog& log, DWORD uiThreadId, DWORD monkeyThreadId)
+  // On the monkey's thread, before anything that could hang.
+  Watchdog(const StepLog& log, DWORD uiThreadId)
       : m_log(log),
         m_uiThread(OpenThread(THREAD_ALL_ACCESS, FALSE, uiThreadId)),
-        m_monkeyThread(OpenThread(THREAD_ALL_ACCESS, FALSE, monkeyThreadId)) {
+        m_monkeyThread(OpenThread(THREAD_ALL_ACCESS, FALSE, GetCurrentThreadId())) {
     m_thread = StartThread([this] { Watch(); });
   }
   Watchdog(const Watchdog&) = delete;
@@ -275,6 +276,15 @@ class Watchdog {
   ~Watchdog() {
     SetEvent(m_stop.get());
     WaitForSingleObject(m_thread.get(), INFINITE);
+  }
+
+  // The monkey's thread: from now on it does `what`, which ends within `patienceMs` of its start,
+  // or of the last beat.
+  void Begin(const char* what, DWORD patienceMs) {
+    // The beat first: the patience may be shorter than the time that the last thing took.
+    Beat();
+    m_patienceMs = patienceMs;
+    m_what = what;
   }
 
   // The monkey's thread, after each step.
@@ -288,14 +298,15 @@ class Watchdog {
           IsWindow(main)) {
         return Bite("the interface has not answered for a minute");
       }
-      if (GetTickCount() - m_lastBeat > kStepPatienceMs) return Bite("a step has not ended");
+      if (GetTickCount() - m_lastBeat > m_patienceMs)
+        return Bite(std::string(m_what) + " has not ended");
     }
   }
 
-  [[noreturn]] void Bite(const char* what) {
-    Print(std::string("\nHUNG: ") + what + "\nThe interface's thread:\n" +
-          DescribeThread(m_uiThread.get()) + "The monkey's thread:\n" +
-          DescribeThread(m_monkeyThread.get()) + m_log.Describe() + DescribeScene());
+  [[noreturn]] void Bite(const std::string& what) {
+    Print("\nHUNG: " + what + "\nThe interface's thread:\n" + DescribeThread(m_uiThread.get()) +
+          "The monkey's thread:\n" + DescribeThread(m_monkeyThread.get()) + m_log.Describe() +
+          DescribeScene());
     TerminateProcess(GetCurrentProcess(), 3);
     for (;;)
       Sleep(INFINITE);
@@ -305,6 +316,8 @@ class Watchdog {
   UniqueHandle m_uiThread;
   UniqueHandle m_monkeyThread;
   UniqueHandle m_stop = CreateManualResetEvent();
+  std::atomic<const char*> m_what = "the sign-in";
+  std::atomic<DWORD> m_patienceMs = kStepPatienceMs;
   std::atomic<DWORD> m_lastBeat = GetTickCount();
   UniqueHandle m_thread;
 };
@@ -595,6 +608,9 @@ class Monkey {
   std::optional<ChildProcess> m_agent;
 };
 
+// The warm-up below takes a tenth of a second, also on i686.
+constexpr DWORD kWarmUpPatienceMs = kPatienceMs;
+
 // Every image that the skin's files name, decoded once, on the interface's thread: the engine keeps
 // each picture from its first use to the end of the process, so one that the run reaches first
 // after the warm-up would count as growth. What leaks still grows after this. Answers how many.
@@ -665,16 +681,19 @@ void ExpectLevelsOff(const Levels& levels, T Stock::*field, T slack, const char*
       << middle << " and " << last;
 }
 
-void Soak(int steps, StepLog& log, DWORD uiThreadId) {
+void Soak(int steps, StepLog& log, Watchdog& watchdog) {
   constexpr int kStepsBetweenLooks = 100;
   constexpr int kLeastStepsToJudge = 6000;
   const int warmUp = steps / 4;
   const int seed = log.GetSeed();
   const Lifetime lifetime;
+  watchdog.Begin("the warm-up", kWarmUpPatienceMs);
+  const DWORD warmUpStart = GetTickCount();
   const int images = SendToUiThread(lifetime, DecodeEveryImage);
+  const DWORD warmUpMs = GetTickCount() - warmUpStart;
   EXPECT_GT(images, 0) << "no image of the skin was decoded";
+  watchdog.Begin("a step", Watchdog::kStepPatienceMs);
   Monkey monkey(seed, log);
-  Watchdog watchdog(log, uiThreadId, GetCurrentThreadId());
   Levels levels;
   const DWORD start = GetTickCount();
   const Stock first = TakeStock();
@@ -689,9 +708,8 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
     // keeps it aside, which lasts a thousand frees or so.
     std::string written;
     ASSERT_EQ(CheckHeap(written), _HEAPOK) << "the heap is damaged, " << log.Describe() << written;
-    ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr))
-        << "the system heap is damaged, " << log.Describe()
-        << DescribeWritesAfterFree(GetProcessHeap());
+    ASSERT_TRUE(CheckSystemHeap(written))
+        << "the system heap is damaged, " << log.Describe() << written;
     // Judged in a long run only, as the levels are: a message box or a library dialog can still
     // end up behind the window that it disabled, now and then, which a short run would make a
     // flaky test of.
@@ -708,10 +726,12 @@ void Soak(int steps, StepLog& log, DWORD uiThreadId) {
       levels.Look((step - warmUp) * Levels::kStretches / (steps - warmUp), latest);
   }
 
-  std::string report = "\n" + std::to_string(steps) + " steps with the seed " +
-                       std::to_string(seed) + " in " +
-                       std::to_string((GetTickCount() - start) / 1000) + " s, with " +
-                       std::to_string(images) + " images of the skin decoded first\n";
+  std::string report =
+      "\n" + std::to_string(steps) + " steps with the seed " + std::to_string(seed) + " in " +
+      std::to_string((GetTickCount() - start) / 1000) + " s, with " + std::to_string(images) +
+      " images of the skin decoded first in " + std::to_string(warmUpMs) +
+      " ms; the check of the system heap looked again " +
+      std::to_string(CountSystemHeapLooksAgain()) + " times for a fill under way\n";
   report += "at the start:   " + Describe(first) + "\n";
   for (int stretch = 0; stretch < Levels::kStretches && levels.IsComplete(); ++stretch)
     report += "least, part " + std::to_string(stretch + 1) + ": " +
@@ -771,6 +791,7 @@ TEST(Soak, NeitherCrashesNorHangsNorGrows) {
   const PVOID faultHandler = AddVectoredExceptionHandler(TRUE, NoteFault);
   const UniqueHandle monkey = StartThread([&] {
     const DWORD process = GetCurrentProcessId();
+    Watchdog watchdog(log, uiThreadId);
     const ScopeExit end([&] {
       for (const HWND window : ListWindowsOf(process))
         PostMessageW(window, GetTrayExitMessage(), 0, 0);
@@ -779,7 +800,7 @@ TEST(Soak, NeitherCrashesNorHangsNorGrows) {
     EnterCredentials(FindFrontWindow(process), kAccount, GetAdminPassword());
     ASSERT_TRUE(
         WaitUntil([&] { return IsWindowVisible(FindWindowOfProcess(kMainWindowClass, process)); }));
-    Soak(GetOption(L"MARVOLT_SOAK_STEPS", 600), log, uiThreadId);
+    Soak(GetOption(L"MARVOLT_SOAK_STEPS", 600), log, watchdog);
   });
   EXPECT_EQ(RunApplication(GetModuleHandleW(nullptr), L"", SW_SHOW), 1);
   // The interface's last act is a filter that would end this process quietly on a crash.

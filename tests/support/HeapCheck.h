@@ -1,4 +1,5 @@
-// The check of the C runtime's heap, which this program and all the libraries that it loads share.
+// The checks of the heaps: the C runtime's, which this program and all the libraries that it loads
+// share, and the system's, which holds what the system's own libraries allocate.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,12 @@ void GuardHeapChecks();
 // with what was written, which tells of the writer: a count, a flag, a pointer into some object.
 int CheckHeap(std::string& written);
 
-// The freed blocks of `heap` that were written to after they were freed, with what was written,
-// while the heap still keeps them aside: "" when there are none. Frees into it do not wait.
-std::string DescribeWritesAfterFree(HANDLE heap);
+// Whether the system's heap is whole, with `written` as above, and also naming the blocks in use
+// that were written past their end. The system's own code frees into this heap on any thread, and
+// no lock of ours can make those frees wait: a block that a free is still filling is looked at
+// again until its fill has ended. Never reports through the system, which would print an error
+// for a block halfway through its fill, and never stops a thread.
+bool CheckSystemHeap(std::string& written);
+
+// How many times CheckSystemHeap has looked again for a fill under way, since the start.
+int CountSystemHeapLooksAgain();
