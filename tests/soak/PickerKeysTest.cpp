@@ -75,6 +75,10 @@ class PickerKeys : public testing::Test {
 
 TEST_F(PickerKeys, TheSystemsFilePickerLeavesOneOpenForEachOpeningWhileNoFolderIsStored) {
   const CString desktop = GetDesktop();
+  // As the dialogs that open ours own them; hidden, so that the picker is the one usable window.
+  const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+  const ScopeExit destroy([&] { DestroyWindow(owner); });
   const struct {
     const char* picker;
     std::function<void()> open;
@@ -82,10 +86,10 @@ TEST_F(PickerKeys, TheSystemsFilePickerLeavesOneOpenForEachOpeningWhileNoFolderI
   } cases[] = {
       {"the system's, bare", [] { OpenSystemPicker(); }, 1},
       {"the system's, with a folder to start in", [&] { OpenSystemPicker(desktop); }, 0},
-      {"the white list's", [] { BrowseForFile(L"All Files (*.*)\0*.*\0", nullptr); }, 1},
+      {"the white list's", [&] { BrowseForFile(L"All Files (*.*)\0*.*\0", owner); }, 1},
       {"the import's",
-       [] { BrowseForFile({.filter = L"Data\0*.dat\0", .defaultExtension = L"dat"}, nullptr); }, 1},
-      {"the folder picker", [] { BrowseForFolder(L"选择文件夹", nullptr); }, 0},
+       [&] { BrowseForFile({.filter = L"Data\0*.dat\0", .defaultExtension = L"dat"}, owner); }, 1},
+      {"the folder picker", [&] { BrowseForFolder(L"选择文件夹", owner); }, 0},
   };
   for (const auto& [picker, open, left] : cases) {
     SCOPED_TRACE(picker);
