@@ -160,6 +160,14 @@ Holdings CountHandlesByKind() {
   return kinds;
 }
 
+int CountPickerKeys(const Holdings& kinds) {
+  int count = 0;
+  for (const auto& [kind, held] : kinds) {
+    if (kind.starts_with("Key ") && kind.ends_with("\\ComDlg32\\LastVisitedMRU")) count += held;
+  }
+  return count;
+}
+
 void* AllocateOffHeap(size_t bytes) {
   void* const block = GetOffHeap() ? HeapAlloc(GetOffHeap(), 0, bytes) : nullptr;
   if (!block) throw std::bad_alloc();

@@ -10,6 +10,12 @@ using Holdings = std::map<std::string, int>;
 // Handles by kind and, for named objects, by name.
 Holdings CountHandlesByKind();
 
+// The process's open registry keys of the list of folders last used in each program,
+// ...\Explorer\ComDlg32\LastVisitedMRU. Under this Wine the system's open-file picker,
+// GetOpenFileNameW, leaves one open each time it opens with no folder to start in while the list
+// holds no entry at all, and one for each file chosen in it; PickerKeysTest shows it.
+int CountPickerKeys(const Holdings& kinds);
+
 // Memory on a heap of its own, never the C runtime's: a census of that heap, kept to compare
 // with a later one, would otherwise be counted as what the heap holds, and grow with it.
 void* AllocateOffHeap(size_t bytes);

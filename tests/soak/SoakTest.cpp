@@ -222,19 +222,13 @@ struct Stock {
   size_t whiteListedFiles;
 };
 
-// The system's open-file picker, given no folder to start in, looks up the last one and leaves
-// that registry key open, once each time it opens. Not ours to mend.
-int CountPickerKeys(const Holdings& kinds) {
-  int count = 0;
-  for (const auto& [kind, held] : kinds) {
-    if (kind.starts_with("Key ") && kind.ends_with("\\ComDlg32\\LastVisitedMRU")) count += held;
-  }
-  return count;
-}
-
 Stock TakeStock() {
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  // Those that the system's open-file picker leaves open, which are not ours to close: the white
+  // list's and the import's pickers give it no folder to start in, and the monkey only cancels
+  // them, so no last folder is ever stored and each opening leaves one more. The folder picker
+  // leaves none.
   const int pickerKeys = CountPickerKeys(CountHandlesByKind());
   return {CountKernelHandles() - pickerKeys,
           CountGdiObjects(),
