@@ -4,6 +4,7 @@
 #include "host/Paths.h"
 #include "host/SignInState.h"
 #include "host/loader/TrustedLoader.h"
+#include "host/log/MyLog.h"
 #include "host/log/Records.h"
 #include "host/system/Process.h"
 #include "host/system/Shell.h"
@@ -231,6 +232,10 @@ void CMainDlg::CloseSettingCenter() {
 }
 
 LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
+  // Every end of the interface passes here. Without an exit first, its message loop ended for
+  // some other reason.
+  LogTrace(L"CMainDlg::OnDestroy(), the main window ends%s....",
+           m_bClosing ? L"" : L" without an exit");
   m_bClosing = true;
   m_watcher.StopWatchThread();
   if (CMessageLoop* loop = _Module.GetMessageLoop()) loop->RemoveIdleHandler(this);

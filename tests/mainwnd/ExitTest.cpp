@@ -1,5 +1,8 @@
 // The main window's way out, in the order in which it lets go of what it holds.
+#include <functional>
+
 #include "host/FamilyPrograms.h"
+#include "host/log/MyLog.h"
 #include "sdk/LocalDataMgr.h"
 #include "tests/support/Input.h"
 #include "tests/support/MainWindowFixture.h"
@@ -9,6 +12,40 @@
 namespace {
 
 using Exit = MainWindowFixture;
+
+// The operation record of an exit goes to the services, which may be what has failed; the
+// program's own log must name every end of the window, and an end that came without an exit.
+TEST_F(Exit, EveryWayOutIsInTheLog) {
+  constexpr wchar_t kEnd[] = L"CMainDlg::OnDestroy(), the main window ends";
+  OpenProgramLog();
+  const struct {
+    const char* way;
+    std::function<void()> take;
+    bool exited;
+  } cases[] = {
+      {"a close", [&] { SendMessageW(*m_main, WM_CLOSE, 0, 0); }, true},
+      {"the tray's exit", [&] { SendMessageW(*m_main, GetTrayExitMessage(), 0, 0); }, true},
+      // Closing that dialog closes the window, and Escape closes it.
+      {"Escape in the sign-in dialog over the lock",
+       [&] {
+         LetIdleTimePass();
+         SendMessageW(FindLoginDialog(), WM_KEYDOWN, VK_ESCAPE, 0);
+         PumpPendingMessages();
+       },
+       true},
+      {"the window object going first", [&] { m_main.reset(); }, false},
+  };
+  for (const auto& [way, take, exited] : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int logStart = ReadProgramLog().GetLength();
+    take();
+    EXPECT_FALSE(m_main && IsWindow(*m_main)) << way;
+    const CString log = ReadProgramLog().Mid(logStart);
+    EXPECT_GE(log.Find(kEnd), 0) << way;
+    EXPECT_EQ(log.Find(L"without an exit") >= 0, !exited) << way;
+    TearDown();
+  }
+}
 
 // The white-list page answers the scan's progress on the data manager's thread, and the pages go
 // with the window object once its window is gone. By then the scan must have stopped.

@@ -333,7 +333,7 @@ class Monkey {
     if (roll < 2) {
       LetIdleTimeRunOut(main);
     } else if (roll < 4) {
-      DeleteAccount();
+      DeleteAccount(main);
     } else if (roll < 12) {
       ForwardFromSecondProcess();
     } else if (roll < 27) {
@@ -392,22 +392,40 @@ class Monkey {
   }
 
   // Nobody touches the mouse for longer than the limit, and the next check locks the window.
-  // A scan that runs meanwhile holds the lock off.
+  // A scan that runs meanwhile holds the lock off, and it comes in a later step.
   void LetIdleTimeRunOut(HWND main) {
     Note(L"idle");
     ++idleLockTries;
-    if (GetElement(main, kLockOverlay).visible) return;
+    if (IsLocked(main)) return;
     PostToUiThread(m_lifetime, [] { g_tLastMouseMove = _time64(nullptr) - 24 * 60 * 60; });
     constexpr DWORD kLongerThanACheckMs = 15000;
-    if (WaitUntil([&] { return GetElement(main, kLockOverlay).visible; }, kLongerThanACheckMs))
-      ++idleLocks;
+    if (AwaitSignIn(kLongerThanACheckMs)) ++idleLocks;
   }
 
-  // The signed-in account goes, and comes back for the next sign-in.
-  void DeleteAccount() {
+  // The signed-in account goes, and comes back for the next sign-in. The lock follows when the
+  // services tell of it.
+  void DeleteAccount(HWND main) {
     Note(L"delete the account");
+    const bool wasLocked = IsLocked(main);
     ServiceCtl(CString(L"user delete ") + kAccount);
     AddAccount(kAccount, kEveryRole);
+    if (!wasLocked) (void)AwaitSignIn(kLockingMs);
+  }
+
+  // The dialog that stands over the locked window, when it is up.
+  static HWND FindSignInDialog() {
+    const HWND dialog = FindWindowW(WC_DIALOG, kLoginTitle);
+    return IsWindowVisible(dialog) ? dialog : nullptr;
+  }
+
+  // Whether the window is locked, or on its way there: the overlay comes first, and the sign-in
+  // dialog only once the window has closed what the absent user left open.
+  static bool IsLocked(HWND main) {
+    return GetElement(main, kLockOverlay).visible || FindSignInDialog();
+  }
+
+  [[nodiscard]] static bool AwaitSignIn(DWORD timeoutMs) {
+    return WaitUntil([] { return FindSignInDialog() != nullptr; }, timeoutMs);
   }
 
   // Each row of the second process's table, and the first process's own switches.
@@ -537,7 +555,13 @@ class Monkey {
     }
   }
 
+  // The sign-in dialog takes the keyboard, and lies over the window, when the lock comes between
+  // the choice of a window and the input for it; and closing that dialog, as Escape does, closes
+  // the main window. A lock comes in the middle of a step when a scan held it off, or when the
+  // services tell of a deleted account.
   void UseFrontWindow(HWND main) {
+    const bool wasLocked = IsLocked(main);
+    if (wasLocked) (void)AwaitSignIn(kLockingMs);
     const HWND popup = Below(2) ? FindPopup() : nullptr;
     const HWND window = popup ? popup : FindFrontWindow(GetCurrentProcessId());
     if (!window) return Note(L"no window to use");
@@ -561,6 +585,10 @@ class Monkey {
 
     const ElementInfo& target = targets[Below(targets.size())];
     const int roll = Below(10);
+    if (!wasLocked && IsLocked(main)) {
+      Print("\nstep " + std::to_string(m_step) + ": the lock came before the input\n");
+      return Note(L"the lock came first");
+    }
     Note(FormatText(L"%d on %d in %s", roll, target.id, title));
     if (roll < 7) {
       if (window == main) ++mainElementsClicked[target.id];
@@ -594,6 +622,9 @@ class Monkey {
     if (WaitUntil([&] { return !IsWindow(dialog) || FindMessageBox(); }, 5000) && !IsWindow(dialog))
       ++signIns;
   }
+
+  // Closing what the absent user left open, the settings program among them, may take seconds.
+  static constexpr DWORD kLockingMs = 10000;
 
   std::mt19937 m_random;
   StepLog& m_log;
