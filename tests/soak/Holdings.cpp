@@ -127,16 +127,21 @@ std::string DescribeLargeHeapBlocks() {
   const size_t count = large.count;
   std::string text = large.recording ? "" : "(the runtime's allocations cannot be followed)\n";
   for (const auto& [data, size] : live) {
-    text += "block of " + std::to_string(size) + " bytes, allocated at\n";
-    // The latest record of that address is the block's own.
+    text += "block of " + std::to_string(size) + " bytes, allocated";
+    // The latest record of that address is the block's own. The ring keeps only the latest ones,
+    // and a block allocated before the recording began has none.
+    std::string calls = " before the " + std::to_string(std::min(count, large.blocks.size())) +
+                        " large allocations recorded last\n";
     for (size_t at = count; at > 0 && at + large.blocks.size() > count; --at) {
       const LargeBlock& entry = large.blocks[(at - 1) % large.blocks.size()];
       if (entry.data != data) continue;
+      calls = " at\n";
       for (void* frame : entry.frames) {
-        if (frame) text += "  " + DescribeAddress(frame) + "\n";
+        if (frame) calls += "  " + DescribeAddress(frame) + "\n";
       }
       break;
     }
+    text += calls;
   }
   return text;
 }
