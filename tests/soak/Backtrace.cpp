@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int kMostFrames = 24;
-
 bool IsCode(const void* address) {
   MEMORY_BASIC_INFORMATION region{};
   if (!VirtualQuery(address, &region, sizeof region) || region.State != MEM_COMMIT) return false;
   return region.Protect &
          (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY);
 }
+
+namespace {
+
+constexpr int kMostFrames = 24;
 
 #if defined(__x86_64__)
 

@@ -13,5 +13,8 @@ std::string DescribeStack(CONTEXT context);
 // The same for another thread of this process, which is stopped meanwhile.
 std::string DescribeThread(HANDLE thread);
 
+// True where the address lies in memory that may be run.
+bool IsCode(const void* address);
+
 // "soak_tests.exe+0x1a2b3", or the bare address outside any module.
 std::string DescribeAddress(const void* address);

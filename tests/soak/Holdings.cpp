@@ -59,15 +59,20 @@ std::string DescribeGrowthOf(const Census& before, const Census& after, size_t m
 struct LargeBlock {
   const void* data = nullptr;
   size_t size = 0;
-  std::array<void*, 16> frames{};
+  std::array<void*, 32> frames{};
 };
 
 // Written by every thread that allocates: a fixed ring, since nothing here may allocate.
 struct LargeBlocks {
   size_t leastBytes = 0;
+  size_t alsoBytes = 0;
   bool recording = false;
   std::array<LargeBlock, 1024> blocks;
   std::atomic<size_t> count = 0;
+
+  bool IsRecorded(size_t bytes) const {
+    return bytes >= leastBytes || (alsoBytes != 0 && bytes == alsoBytes);
+  }
 };
 
 LargeBlocks& GetLargeBlocks() {
@@ -75,21 +80,45 @@ LargeBlocks& GetLargeBlocks() {
   return *blocks;
 }
 
+#if defined(__i386__)
+
+// Code built without frame pointers leaves no chain to follow, so the words on the stack that
+// point into code stand in for the calls; some of them are stale.
+[[gnu::noinline]] void CaptureCalls(std::span<void*> frames) {
+  constexpr size_t kMostWords = 8192;
+  void* const* word = reinterpret_cast<void* const*>(__builtin_frame_address(0));
+  const auto* end = static_cast<void* const*>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase);
+  size_t found = 0;
+  for (size_t looked = 0; word < end && looked < kMostWords && found < frames.size();
+       ++word, ++looked) {
+    if (reinterpret_cast<UINT_PTR>(*word) >= 0x10000 && IsCode(*word)) frames[found++] = *word;
+  }
+}
+
+#else
+
+[[gnu::noinline]] void CaptureCalls(std::span<void*> frames) {
+  RtlCaptureStackBackTrace(2, frames.size(), frames.data(), nullptr);
+}
+
+#endif
+
 void* WINAPI AllocateRecording(HANDLE heap, DWORD flags, SIZE_T bytes) {
   void* const block = HeapAlloc(heap, flags, bytes);
   LargeBlocks& large = GetLargeBlocks();
-  if (block && bytes >= large.leastBytes) {
+  if (block && large.IsRecorded(bytes)) {
     LargeBlock& entry = large.blocks[large.count++ % large.blocks.size()];
     entry = {block, bytes, {}};
-    RtlCaptureStackBackTrace(1, entry.frames.size(), entry.frames.data(), nullptr);
+    CaptureCalls(entry.frames);
   }
   return block;
 }
 
 }  // namespace
 
-void RecordLargeHeapBlocks(size_t leastBytes) {
+void RecordLargeHeapBlocks(size_t leastBytes, size_t alsoBytes) {
   GetLargeBlocks().leastBytes = leastBytes;
+  GetLargeBlocks().alsoBytes = alsoBytes;
   // The runtime's slot of the system's allocation.
   static const bool patched = [] {
     auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(L"msvcrt.dll"));
@@ -119,7 +148,7 @@ std::string DescribeLargeHeapBlocks() {
   live.reserve(1 << 16);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; live.size() < live.capacity() && HeapWalk(heap, &entry);) {
-    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && entry.cbData >= GetLargeBlocks().leastBytes)
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && GetLargeBlocks().IsRecorded(entry.cbData))
       live.emplace_back(entry.lpData, entry.cbData);
   }
   HeapUnlock(heap);

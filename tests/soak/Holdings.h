@@ -44,10 +44,11 @@ BlockCensus CountHeapBlocksBySize();
 std::string DescribeGrowth(const Holdings& before, const Holdings& after, size_t most = 12);
 std::string DescribeGrowth(const BlockCensus& before, const BlockCensus& after, size_t most = 12);
 
-// From now on, the C runtime's blocks of at least that many bytes remember the calls that
-// allocated them, for DescribeLargeHeapBlocks. Once in a process.
-void RecordLargeHeapBlocks(size_t leastBytes);
+// From now on, the C runtime's blocks of at least leastBytes, and those of exactly alsoBytes when
+// it is not 0, remember the calls that allocated them, for DescribeLargeHeapBlocks. Once in a
+// process.
+void RecordLargeHeapBlocks(size_t leastBytes, size_t alsoBytes = 0);
 
-// The C runtime heap's large blocks in use that were recorded, with the calls that allocated each,
+// The C runtime heap's blocks in use of the sizes recorded, with the calls that allocated each,
 // as "module+0xRVA" lines.
 std::string DescribeLargeHeapBlocks();

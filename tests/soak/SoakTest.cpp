@@ -792,7 +792,8 @@ void Soak(int steps, StepLog& log, Watchdog& watchdog) {
 }
 
 TEST(Soak, NeitherCrashesNorHangsNorGrows) {
-  RecordLargeHeapBlocks(64 * 1024);
+  // MARVOLT_SOAK_BLOCK_BYTES names one more size to follow, one that a run found growing.
+  RecordLargeHeapBlocks(64 * 1024, GetOption(L"MARVOLT_SOAK_BLOCK_BYTES", 0));
   ServiceCtl(L"sample");
   FillLibrary(700);
   AddAccount(kAccount, kEveryRole);
