@@ -17,6 +17,7 @@
 #include "platform/window/Handles.h"
 #include "platform/window/String.h"
 #include "tests/soak/Backtrace.h"
+#include "tests/support/HeapCheck.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ std::string DescribeLargeHeapBlocks() {
   live.reserve(1 << 16);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; live.size() < live.capacity() && HeapWalk(heap, &entry);) {
-    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && GetLargeBlocks().IsRecorded(entry.cbData))
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && !IsKeptAside(entry) &&
+        GetLargeBlocks().IsRecorded(entry.cbData))
       live.emplace_back(entry.lpData, entry.cbData);
   }
   HeapUnlock(heap);
@@ -220,7 +222,8 @@ BlockCensus CountHeapBlocksBySize() {
   sizes.reserve(kMostBlocks);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; sizes.size() < kMostBlocks && HeapWalk(heap, &entry);) {
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) sizes.push_back(entry.cbData);
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && !IsKeptAside(entry))
+      sizes.push_back(entry.cbData);
   }
   HeapUnlock(heap);
   BlockCensus blocks;
