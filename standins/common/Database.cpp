@@ -11,13 +11,13 @@ namespace {
 
 constexpr int kWriteLockWaitMs = 10000;
 
-// The pages of its file that a connection keeps, 80 KB, where the engine's default is 2 MB. The
-// engine takes a cache of up to twenty pages in one block at the connection's first read and
-// reuses that block from then on, so a connection holds the same however much of its file it
-// reads and however large the file grows. With the default, every connection kept each new page
-// that it read, up to 2 MB, as the records grew: the log library alone keeps a connection for each
-// of the most threads that ever used it at once. The system caches the file as well, so reading a
-// page again costs little.
+// The pages that a connection keeps of its file, and of its temporary tables, 80 KB each where
+// the engine's default is 2 MB. The engine takes a cache of up to twenty pages in one block at its
+// first use and reuses that block from then on, so a connection holds the same however much it
+// reads or stages and however large the file grows. With the default, every connection kept each
+// new page that it read, up to 2 MB, as the records grew: the log library keeps a connection for
+// each of the most threads that ever used it at once, and the white list stages whole libraries
+// in a temporary table. The system caches the file as well, so reading a page again costs little.
 constexpr int kCachePages = 20;
 
 void Check(int result) {
@@ -70,7 +70,8 @@ Database::Database(const wchar_t* name, const char* schema)
   m_connection.reset(connection);
   Check(opened);
   Check(sqlite3_busy_timeout(connection, kWriteLockWaitMs));
-  ExecuteScript(("PRAGMA cache_size = " + std::to_string(kCachePages) +
+  const std::string pages = std::to_string(kCachePages);
+  ExecuteScript(("PRAGMA main.cache_size = " + pages + "; PRAGMA temp.cache_size = " + pages +
                  "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL")
                     .c_str());
   ExecuteScript(schema);

@@ -5,33 +5,30 @@
 
 namespace {
 
-int64_t ReadEverything(Database& database) {
-  Statement sum = database.Query("SELECT sum(length(text)) FROM rows");
-  EXPECT_TRUE(sum.Step());
-  return sum.GetInt(0);
-}
-
-// A connection that stays open, as the libraries' connections do, must not hold more the more of
-// its file it reads, or its memory would follow the records as they grow.
-TEST(Database, HoldsNoMoreForReadingMoreOfItsFile) {
-  constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS rows (id INTEGER PRIMARY KEY, text)";
+// The connections that the libraries keep open must not hold more the more they write and read,
+// of their files or of their temporary tables, or their memory would follow the records.
+TEST(Database, HoldsAFewPagesHoweverMuchItWritesAndReads) {
   constexpr int kRows = 1000, kRowBytes = 1000;
-  {
-    Database database(L"PageCache.db", kSchema);
+  constexpr size_t kFewPagesBytes = 160 * 1024;
+  for (const std::string table : {"main.rows", "temp.rows"}) {
+    SCOPED_TRACE(table);
+    Database database(L"PageCache.db",
+                      "CREATE TABLE IF NOT EXISTS main.rows (text);"
+                      "CREATE TEMP TABLE IF NOT EXISTS rows (text)");
+    const size_t opened = CountHeapBytes();
     database.Execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO rows SELECT i, hex(randomblob(? / 2)) FROM n",
+        "INSERT INTO " +
+            table + " SELECT hex(randomblob(? / 2)) FROM n",
         kRows, kRowBytes);
+    for (int read = 0; read < 2; ++read) {
+      Statement sum = database.Query("SELECT sum(length(text)) FROM " + table);
+      ASSERT_TRUE(sum.Step());
+      EXPECT_EQ(sum.GetInt(0), int64_t{kRows} * kRowBytes);
+    }
+    EXPECT_LT(CountHeapBytes(), opened + kFewPagesBytes)
+        << "for a table of " << kRows * kRowBytes / 1024 << " KB";
   }
-
-  Database database(L"PageCache.db", kSchema);
-  EXPECT_TRUE(database.Query("SELECT text FROM rows WHERE id = 1").Step());
-  const size_t afterOneRow = CountHeapBytes();
-  EXPECT_EQ(ReadEverything(database), int64_t{kRows} * kRowBytes);
-  EXPECT_EQ(ReadEverything(database), int64_t{kRows} * kRowBytes);
-  const size_t afterEverything = CountHeapBytes();
-  EXPECT_LT(afterEverything, afterOneRow + 32 * 1024)
-      << "the file is " << kRows * kRowBytes / 1024 << " KB";
 }
 
 }  // namespace
