@@ -11,6 +11,15 @@ namespace {
 
 constexpr int kWriteLockWaitMs = 10000;
 
+// The pages that a connection keeps of its file, and of its temporary tables, 80 KB each where
+// the engine's default is 2 MB. The engine takes a cache of up to twenty pages in one block at its
+// first use and reuses that block from then on, so a connection holds the same however much it
+// reads or stages and however large the file grows. With the default, every connection kept each
+// new page that it read, up to 2 MB, as the records grew: the log library keeps a connection for
+// each of the most threads that ever used it at once, and the white list stages whole libraries
+// in a temporary table. The system caches the file as well, so reading a page again costs little.
+constexpr int kCachePages = 20;
+
 void Check(int result) {
   if (result != SQLITE_OK) throw DatabaseError(sqlite3_errstr(result));
 }
@@ -61,7 +70,10 @@ Database::Database(const wchar_t* name, const char* schema)
   m_connection.reset(connection);
   Check(opened);
   Check(sqlite3_busy_timeout(connection, kWriteLockWaitMs));
-  ExecuteScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
+  const std::string pages = std::to_string(kCachePages);
+  ExecuteScript(("PRAGMA main.cache_size = " + pages + "; PRAGMA temp.cache_size = " + pages +
+                 "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL")
+                    .c_str());
   ExecuteScript(schema);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/window/Thread.h"
 #include "tests/support/ScopedImport.h"
+#include "tests/support/Stock.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -25,14 +26,16 @@ struct Heap {
   void* (*allocate)(size_t bytes);
   void (*free)(void* block);
   bool (*check)(std::string& written);
+  size_t (*countBytesInUse)();
 };
 
 const Heap kHeaps[] = {
     {"Runtime", [] { return reinterpret_cast<HANDLE>(_get_heap_handle()); }, malloc, free,
-     [](std::string& written) { return CheckHeap(written) == _HEAPOK; }},
+     [](std::string& written) { return CheckHeap(written) == _HEAPOK; }, CountHeapBytes},
     {"System", [] { return GetProcessHeap(); },
      [](size_t bytes) { return HeapAlloc(GetProcessHeap(), 0, bytes); },
-     [](void* block) { HeapFree(GetProcessHeap(), 0, block); }, CheckSystemHeap},
+     [](void* block) { HeapFree(GetProcessHeap(), 0, block); }, CheckSystemHeap,
+     CountSystemHeapBytes},
 };
 
 void PrintTo(const Heap& heap, std::ostream* out) {
@@ -232,6 +235,19 @@ TEST_P(HeapCheck, FindsAWritePastTheEndOfABlock) {
   block[13] = tail;
   EXPECT_TRUE(GetParam().check(written)) << written;
   HeapFree(heap, 0, block);
+}
+
+// The blocks that the heap keeps aside after their frees, to find writes to them, are nobody's.
+TEST_P(HeapCheck, CountsNoFreedBlockAmongTheBytesInUse) {
+  constexpr size_t kBytes = 4000;
+  std::vector<void*> blocks(200);
+  const size_t before = GetParam().countBytesInUse();
+  for (void*& block : blocks)
+    block = GetParam().allocate(kBytes);
+  EXPECT_GE(GetParam().countBytesInUse(), before + blocks.size() * kBytes);
+  for (void* block : blocks)
+    GetParam().free(block);
+  EXPECT_LT(GetParam().countBytesInUse(), before + 4 * kBytes);
 }
 
 std::atomic<unsigned> g_counted = 0;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <new>
 #include <ranges>
@@ -18,6 +17,7 @@
 #include "platform/window/Handles.h"
 #include "platform/window/String.h"
 #include "tests/soak/Backtrace.h"
+#include "tests/support/HeapCheck.h"
 
 namespace {
 
@@ -62,16 +62,22 @@ struct LargeBlock {
   std::array<void*, 32> frames{};
 };
 
-// Written by every thread that allocates: a fixed ring, since nothing here may allocate.
+// Written by every thread that allocates: a fixed table, since nothing here may allocate, with a
+// slot for each address, which holds the latest block allocated there. A block still held keeps
+// its record unless a later one at another address of the same slot took it: a ring of the latest
+// allocations lost those of a size allocated often long before the end.
 struct LargeBlocks {
   size_t leastBytes = 0;
   size_t alsoBytes = 0;
   bool recording = false;
-  std::array<LargeBlock, 1024> blocks;
-  std::atomic<size_t> count = 0;
+  std::array<LargeBlock, 1 << 16> blocks;
 
   bool IsRecorded(size_t bytes) const {
     return bytes >= leastBytes || (alsoBytes != 0 && bytes == alsoBytes);
+  }
+  // The runtime's blocks lie 8 bytes apart at the least.
+  LargeBlock& SlotOf(const void* data) {
+    return blocks[(reinterpret_cast<UINT_PTR>(data) >> 3) % blocks.size()];
   }
 };
 
@@ -107,7 +113,7 @@ void* WINAPI AllocateRecording(HANDLE heap, DWORD flags, SIZE_T bytes) {
   void* const block = HeapAlloc(heap, flags, bytes);
   LargeBlocks& large = GetLargeBlocks();
   if (block && large.IsRecorded(bytes)) {
-    LargeBlock& entry = large.blocks[large.count++ % large.blocks.size()];
+    LargeBlock& entry = large.SlotOf(block);
     entry = {block, bytes, {}};
     CaptureCalls(entry.frames);
   }
@@ -148,29 +154,25 @@ std::string DescribeLargeHeapBlocks() {
   live.reserve(1 << 16);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; live.size() < live.capacity() && HeapWalk(heap, &entry);) {
-    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && GetLargeBlocks().IsRecorded(entry.cbData))
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && !IsKeptAside(entry) &&
+        GetLargeBlocks().IsRecorded(entry.cbData))
       live.emplace_back(entry.lpData, entry.cbData);
   }
   HeapUnlock(heap);
-  const LargeBlocks& large = GetLargeBlocks();
-  const size_t count = large.count;
+  LargeBlocks& large = GetLargeBlocks();
   std::string text = large.recording ? "" : "(the runtime's allocations cannot be followed)\n";
   for (const auto& [data, size] : live) {
     text += "block of " + std::to_string(size) + " bytes, allocated";
-    // The latest record of that address is the block's own. The ring keeps only the latest ones,
-    // and a block allocated before the recording began has none.
-    std::string calls = " before the " + std::to_string(std::min(count, large.blocks.size())) +
-                        " large allocations recorded last\n";
-    for (size_t at = count; at > 0 && at + large.blocks.size() > count; --at) {
-      const LargeBlock& entry = large.blocks[(at - 1) % large.blocks.size()];
-      if (entry.data != data) continue;
-      calls = " at\n";
-      for (void* frame : entry.frames) {
-        if (frame) calls += "  " + DescribeAddress(frame) + "\n";
-      }
-      break;
+    // A block allocated before the recording began has no record.
+    const LargeBlock& entry = large.SlotOf(data);
+    if (entry.data != data || entry.size != size) {
+      text += " where no record is left\n";
+      continue;
     }
-    text += calls;
+    text += " at\n";
+    for (void* frame : entry.frames) {
+      if (frame) text += "  " + DescribeAddress(frame) + "\n";
+    }
   }
   return text;
 }
@@ -220,7 +222,8 @@ BlockCensus CountHeapBlocksBySize() {
   sizes.reserve(kMostBlocks);
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; sizes.size() < kMostBlocks && HeapWalk(heap, &entry);) {
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) sizes.push_back(entry.cbData);
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && !IsKeptAside(entry))
+      sizes.push_back(entry.cbData);
   }
   HeapUnlock(heap);
   BlockCensus blocks;

@@ -100,12 +100,17 @@ bool NoteDifferences(std::span<const Word> words, Word expected, size_t firstOff
   return differs;
 }
 
+bool IsKeptAside(const PROCESS_HEAP_ENTRY& entry, const Checks& checks) {
+  return checks.fills && (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) &&
+         entry.cbOverhead >= kHeaderBytes && GetMark(entry.lpData) == kKeptAsideMark;
+}
+
 // Whether the entry shows damage, which `block` then tells of.
 bool IsDamaged(const PROCESS_HEAP_ENTRY& entry, const Checks& checks, Overwritten& block) {
   const auto* const data = static_cast<const BYTE*>(entry.lpData);
   block = {.data = entry.lpData, .size = entry.cbData};
   if (!(entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) || entry.cbOverhead < kHeaderBytes) return false;
-  if (checks.fills && GetMark(data) == kKeptAsideMark) {
+  if (IsKeptAside(entry, checks)) {
     block.kind = "freed block";
     return NoteDifferences(GetKeptAsideWords(entry), kFreedFill, 0, block);
   }
@@ -168,7 +173,14 @@ void* WINAPI ReAllocUnlessChecked(HANDLE heap, DWORD flags, void* block, SIZE_T 
 
 std::atomic<int> g_systemHeapLooksAgain = 0;
 
+// Learnt as the program starts, since nothing may allocate while a heap is walked.
+[[maybe_unused]] const Checks& g_checks = GetChecks();
+
 }  // namespace
+
+bool IsKeptAside(const PROCESS_HEAP_ENTRY& entry) {
+  return IsKeptAside(entry, GetChecks());
+}
 
 void GuardHeapChecks() {
   FreeingLock();

@@ -13,6 +13,10 @@
 // looks exactly like a write after free.
 void GuardHeapChecks();
 
+// Whether a block that a walk of a heap finds in use is one that the heap keeps aside after its
+// free, to catch a later write to it: memory that nobody holds. Never while the heap keeps none.
+bool IsKeptAside(const PROCESS_HEAP_ENTRY& entry);
+
 // What _heapchk answers. With damage, `written` tells of the freed blocks that were written to,
 // with what was written, which tells of the writer: a count, a flag, a pointer into some object.
 int CheckHeap(std::string& written);

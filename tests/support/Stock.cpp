@@ -4,6 +4,8 @@
 
 #include <malloc.h>
 
+#include "tests/support/HeapCheck.h"
+
 int CountKernelHandles() {
   int count = 0;
   DWORD flags = 0;
@@ -27,7 +29,7 @@ size_t CountBusyBytes(HANDLE heap) {
   size_t bytes = 0;
   HeapLock(heap);
   for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);) {
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) && !IsKeptAside(entry)) bytes += entry.cbData;
   }
   HeapUnlock(heap);
   return bytes;
