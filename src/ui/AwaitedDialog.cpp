@@ -78,9 +78,13 @@ HWND GetWindowInUse(HWND window) {
 
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token) {
-  const bool raised = message == WM_WINDOWPOSCHANGED
-                          ? !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)
-                          : message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE;
+  // Under Wine the window that the screen shows under the pointer is also brought in front in
+  // the system's order as the pointer comes over it, with no word to it: a window that comes onto
+  // the screen lies over every other one there, its dialogs too. The pointer over it says so.
+  const bool raised =
+      message == WM_WINDOWPOSCHANGED
+          ? !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)
+          : (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) || message == WM_SETCURSOR;
   if (!raised || IsWindowEnabled(window)) return;
   QueueToUiThread(std::move(token), [window] { BringAwaitedDialogForward(window); });
 }

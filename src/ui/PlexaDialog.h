@@ -49,6 +49,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     MESSAGE_HANDLER(UM_DLG_SHOW, OnFrameShow)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnFrameRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnFrameRaised)
+    MESSAGE_HANDLER(WM_SETCURSOR, OnFrameRaised)
   END_MSG_MAP()
 
  protected:

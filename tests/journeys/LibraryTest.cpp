@@ -148,6 +148,34 @@ TEST_F(LibraryJourney, RestoredItLeavesADialogsMessageBoxAnswerable) {
   }
 }
 
+// Put away in the notification area while the manager's dialogs stand open on each other, and
+// restored from there, the main window keeps the whole chain in front of it, on the screen too:
+// there the restored window lay over the chain, and the pointer passing over it brought it in front
+// of the chain in the system's order as well, each time a dialog of the chain was answered.
+TEST_F(LibraryJourney, RestoredFromTheTrayItKeepsAChainOfDialogsInFront) {
+  SignIn();
+  const HWND icon = FindWindowExW(HWND_MESSAGE, nullptr, L"uis_tray_icon_notify", nullptr);
+  const HWND trust = Open(kTrustButton);
+  const HWND input = ClickToOpen(trust, kAddPathButton);
+  TypeInto(input, kInputEdit, L"D:\\folder\\");
+  PressKey(VK_RETURN);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox()) != nullptr; }));
+  ShowWindow(main, SW_MINIMIZE);
+  ShowWindow(main, SW_HIDE);
+  PostMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && !IsIconic(main); }));
+  HoverElement(box, IDOK);
+  EXPECT_TRUE(WaitUntil([&] {
+    return GetForegroundWindow() == box && AreInOrder({box, input, trust, manager, main});
+  }));
+  EXPECT_EQ(AnswerMessageBox(), L"文件不能以 '\\' 结尾！ ");
+  EXPECT_TRUE(WaitUntil([&] { return AreInOrder({input, trust, manager, main}); }));
+  Close(input);
+  Close(trust);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(manager) && AreInOrder({manager, main}); }));
+}
+
 TEST_F(LibraryJourney, WhatIsExportedCanBeImportedAgain) {
   // No file can have a quote in its name, but an imported path can.
   const std::set<CString> paths = {L"D:\\a,b.exe", L"D:\\say \"你好\".exe"};

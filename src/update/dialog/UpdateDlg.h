@@ -38,6 +38,7 @@ class CUpdateDlg final
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnRaised)
+    MESSAGE_HANDLER(WM_SETCURSOR, OnRaised)
     MESSAGE_HANDLER(GetLoginTimeoutMessage(), OnOwnerLocked)
   END_MSG_MAP()
 
