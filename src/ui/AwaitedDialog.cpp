@@ -43,6 +43,29 @@ std::vector<HWND> FindAwaitedDialog(const std::vector<HWND>& order, HWND owner) 
   return {};
 }
 
+bool IsOwnedBy(HWND window, HWND owner) {
+  for (HWND above = GetWindow(window, GW_OWNER); above; above = GetWindow(above, GW_OWNER)) {
+    if (above == owner) return true;
+  }
+  return false;
+}
+
+// The windows on the screen that `owner` owns, directly or through others, from the back.
+std::vector<HWND> ListOwnedFromTheBack(const std::vector<HWND>& order, HWND owner) {
+  std::vector<HWND> owned;
+  for (auto window = order.rbegin(); window != order.rend(); ++window) {
+    if (IsWindowVisible(*window) && IsOwnedBy(*window, owner)) owned.push_back(*window);
+  }
+  return owned;
+}
+
+// Each in front of the one before it.
+void RaiseInTurn(const std::vector<HWND>& fromTheBack) {
+  for (const HWND window : fromTheBack) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 void BringAwaitedDialogForward(HWND owner) {
   if (!IsWindow(owner) || IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner)) {
     return;
@@ -51,16 +74,18 @@ void BringAwaitedDialogForward(HWND owner) {
   const std::vector<HWND> chain = FindAwaitedDialog(order, owner);
   if (chain.empty()) return;
 
+  // Every window that `owner` owns goes in front of it, as the system keeps them: the dialog that
+  // it waits for may stand behind another of them, a modeless one that the front-most is.
+  const std::vector<HWND> owned = ListOwnedFromTheBack(order, owner);
   const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
-  bool inOrder = at(chain.back()) < at(owner);
+  bool inOrder = at(chain.back()) < at(owner) &&
+                 std::ranges::all_of(owned, [&](HWND window) { return at(window) < at(owner); });
   for (size_t next = 1; next < chain.size(); ++next) {
     inOrder &= at(chain[next - 1]) < at(chain[next]);
   }
   if (!inOrder) {
-    // From the back, each in front of its owner.
-    for (auto window = chain.rbegin(); window != chain.rend(); ++window) {
-      SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    RaiseInTurn(owned);
+    RaiseInTurn({chain.rbegin(), chain.rend()});
   }
   const HWND active = GetActiveWindow();
   if (active == owner || std::ranges::find(chain.begin() + 1, chain.end(), active) != chain.end()) {

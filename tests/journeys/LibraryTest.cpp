@@ -48,13 +48,8 @@ class LibraryJourney : public testing::Test {
 
   ListDialog Open(int button) { return ListDialog(ClickToOpen(manager, button)); }
 
-  // Whether the process's windows are in that order, from the front to the back.
   bool AreInOrder(std::initializer_list<HWND> windows) const {
-    const std::vector<HWND> order = ListWindowsOf(marvolt.GetId());
-    const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
-    return std::ranges::adjacent_find(windows, [&](HWND front, HWND back) {
-             return at(front) >= at(back);
-           }) == windows.end();
+    return ::AreInOrder(marvolt.GetId(), windows);
   }
 
   void Apply() {

@@ -1,4 +1,6 @@
 #include "host/FamilyPrograms.h"
+#include "host/Messages.h"
+#include "mainwnd/FCTrayIcon.h"
 #include "sdk/UpdateAgent.h"
 #include "tests/support/BusEndpoint.h"
 #include "tests/support/Journey.h"
@@ -168,6 +170,47 @@ TEST_F(UpdateJourney, ASecondStartBringsTheMainWindowPastTheOpenDialog) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_dialog; }));
   Forward(L"");
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_main; }));
+  EXPECT_TRUE(IsWindowVisible(m_dialog));
+}
+
+// The open dialog stands in front of the library manager, which the main window waits for. Put
+// away in the notification area and restored from there, the main window lay over both on the
+// screen, and the pointer passing over the manager brought the main window in front of it in the
+// system's order too, while the dialog, still in front, was taken for the one it waited for.
+TEST_F(UpdateJourney, RestoredFromTheTrayItKeepsTheLibraryManagerInFrontWithTheDialogOpen) {
+  Start();
+  OpenDialog();
+  Forward(L"/OpenWhiteListManage");
+  const HWND manager = m_marvolt->WaitForWindow(L"白名单库管理");
+  SetForegroundWindow(m_dialog);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_dialog; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return AreInOrder(m_marvolt->GetId(), {m_dialog, manager, m_main});
+  }));
+
+  const HWND icon = FindWindowExW(HWND_MESSAGE, nullptr, L"uis_tray_icon_notify", nullptr);
+  ShowWindow(m_main, SW_HIDE);
+  PostMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_main) && !IsIconic(m_main); }));
+  // A corner of the manager that the dialog does not cover.
+  RECT managerRect{}, dialogRect{};
+  GetWindowRect(manager, &managerRect);
+  GetWindowRect(m_dialog, &dialogRect);
+  constexpr int kInset = 12;
+  std::optional<POINT> free;
+  for (const LONG x : {managerRect.left + kInset, managerRect.right - kInset}) {
+    for (const LONG y : {managerRect.top + kInset, managerRect.bottom - kInset}) {
+      if (!free && !PtInRect(&dialogRect, {x, y})) free = POINT{x, y};
+    }
+  }
+  ASSERT_TRUE(free);
+  ScreenToClient(manager, &*free);
+  // The pointer moves each time: the display may show the restored window there only later.
+  LONG wiggle = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    MovePointer(manager, {free->x + (wiggle ^= 1), free->y});
+    return AreInOrder(m_marvolt->GetId(), {manager, m_main});
+  }));
   EXPECT_TRUE(IsWindowVisible(m_dialog));
 }
 

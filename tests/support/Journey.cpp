@@ -1,5 +1,7 @@
 #include "tests/support/Journey.h"
 
+#include <algorithm>
+
 #include "host/FamilyPrograms.h"
 #include "host/system/Process.h"
 #include "platform/window/Window.h"
@@ -38,6 +40,14 @@ std::vector<HWND> ListWindowsOf(DWORD wanted) {
     return process != wanted;
   });
   return windows;
+}
+
+bool AreInOrder(DWORD process, std::initializer_list<HWND> windows) {
+  const std::vector<HWND> order = ListWindowsOf(process);
+  const auto at = [&](HWND window) { return std::ranges::find(order, window) - order.begin(); };
+  return std::ranges::adjacent_find(windows, [&](HWND front, HWND back) {
+           return at(front) >= at(back);
+         }) == windows.end();
 }
 
 HWND FindFrontWindow(DWORD process) {

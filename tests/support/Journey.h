@@ -44,6 +44,9 @@ void Forward(const CString& switches);
 // A process's top-level windows, from the front to the back.
 std::vector<HWND> ListWindowsOf(DWORD process);
 
+// Whether a process's windows stand in that order, from the front to the back.
+bool AreInOrder(DWORD process, std::initializer_list<HWND> windows);
+
 // Of those, the one that a person would be working in, never a drop-down or a tool tip; null when
 // there is none.
 HWND FindFrontWindow(DWORD process);
