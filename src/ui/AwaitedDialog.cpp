@@ -66,7 +66,8 @@ void RaiseInTurn(const std::vector<HWND>& fromTheBack) {
   }
 }
 
-void BringAwaitedDialogForward(HWND owner) {
+// `restack` puts them in front again even when the system's order has them there already.
+void BringAwaitedDialogForward(HWND owner, bool restack) {
   if (!IsWindow(owner) || IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner)) {
     return;
   }
@@ -83,7 +84,7 @@ void BringAwaitedDialogForward(HWND owner) {
   for (size_t next = 1; next < chain.size(); ++next) {
     inOrder &= at(chain[next - 1]) < at(chain[next]);
   }
-  if (!inOrder) {
+  if (!inOrder || restack) {
     RaiseInTurn(owned);
     RaiseInTurn({chain.rbegin(), chain.rend()});
   }
@@ -103,13 +104,16 @@ HWND GetWindowInUse(HWND window) {
 
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token) {
-  // Under Wine the window that the screen shows under the pointer is also brought in front in
-  // the system's order as the pointer comes over it, with no word to it: a window that comes onto
-  // the screen lies over every other one there, its dialogs too. The pointer over it says so.
-  const bool raised =
-      message == WM_WINDOWPOSCHANGED
-          ? !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)
-          : (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) || message == WM_SETCURSOR;
+  // Under Wine a window that comes onto the screen lies over every other one there, its dialogs
+  // too, whatever the system's order says; only moving them again moves them on the screen. And
+  // the window that the screen shows under the pointer is brought in front in the system's order
+  // as the pointer comes over it, with no word to it but the pointer's own.
+  const auto* position =
+      message == WM_WINDOWPOSCHANGED ? reinterpret_cast<const WINDOWPOS*>(lParam) : nullptr;
+  const bool raised = position ? !(position->flags & SWP_NOZORDER)
+                               : (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ||
+                                     message == WM_SETCURSOR;
   if (!raised || IsWindowEnabled(window)) return;
-  QueueToUiThread(std::move(token), [window] { BringAwaitedDialogForward(window); });
+  const bool shown = position && (position->flags & SWP_SHOWWINDOW);
+  QueueToUiThread(std::move(token), [window, shown] { BringAwaitedDialogForward(window, shown); });
 }

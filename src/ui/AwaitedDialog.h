@@ -8,11 +8,12 @@
 
 #include "host/Lifetime.h"
 
-// For a window's WM_WINDOWPOSCHANGED, WM_ACTIVATE and WM_SETCURSOR: raised, activated or under the
-// pointer while it is disabled and on the screen, the window puts the dialog that it waits for back
-// in front of it, with the windows between them in their order, and hands it the activation if it
-// had that. This happens once the message has been handled, and not at all when the token has
-// ended by then.
+// For a window's WM_WINDOWPOSCHANGED, WM_ACTIVATE and WM_SETCURSOR: raised, activated or under
+// the pointer while it is disabled and on the screen, the window puts the dialog that it waits for
+// back in front of it, with the windows between them in their order, and hands it the activation
+// if it had that. Brought onto the screen in front, it moves them there again even when the
+// system's order has them in front already. This happens once the message has been handled, and
+// not at all when the token has ended by then.
 void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               Lifetime::Token token);
 

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "host/FamilyPrograms.h"
 #include "host/Messages.h"
 #include "mainwnd/FCTrayIcon.h"
@@ -173,11 +179,46 @@ TEST_F(UpdateJourney, ASecondStartBringsTheMainWindowPastTheOpenDialog) {
   EXPECT_TRUE(IsWindowVisible(m_dialog));
 }
 
+// A point on the screen, kept a little inside `inside` and away from every window of `outside`.
+std::optional<POINT> FindPoint(RECT inside, std::initializer_list<HWND> outside) {
+  constexpr int kStep = 12;
+  InflateRect(&inside, -kStep, -kStep);
+  for (LONG y = inside.top; y < inside.bottom; y += kStep) {
+    for (LONG x = inside.left; x < inside.right; x += kStep) {
+      if (std::ranges::none_of(outside, [&](HWND window) {
+            RECT area{};
+            GetWindowRect(window, &area);
+            InflateRect(&area, kStep, kStep);
+            return PtInRect(&area, {x, y});
+          }))
+        return POINT{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+// What the screen shows around `point` once it has stopped changing.
+std::vector<COLORREF> SettledPixels(POINT point) {
+  const RECT area{point.x - 6, point.y - 6, point.x + 6, point.y + 6};
+  std::vector<COLORREF> last, now;
+  EXPECT_TRUE(WaitUntil([&] {
+    last = std::exchange(now, GetScreenPixels(GetDesktopWindow(), area));
+    return now == last;
+  }));
+  return now;
+}
+
+bool ShowsAgain(POINT point, const std::vector<COLORREF>& pixels) {
+  const RECT area{point.x - 6, point.y - 6, point.x + 6, point.y + 6};
+  return WaitUntil([&] { return GetScreenPixels(GetDesktopWindow(), area) == pixels; });
+}
+
 // The open dialog stands in front of the library manager, which the main window waits for. Put
-// away in the notification area and restored from there, the main window lay over both on the
-// screen, and the pointer passing over the manager brought the main window in front of it in the
-// system's order too, while the dialog, still in front, was taken for the one it waited for.
-TEST_F(UpdateJourney, RestoredFromTheTrayItKeepsTheLibraryManagerInFrontWithTheDialogOpen) {
+// away and restored, the main window lay over the manager on the screen, with the pointer far
+// away too; and the pointer passing over it there brought the main window in front of the manager
+// in the system's order, while the dialog, still in front, was taken for the one that it waited
+// for.
+TEST_F(UpdateJourney, RestoredItKeepsTheLibraryManagerInFrontWithTheDialogOpen) {
   Start();
   OpenDialog();
   Forward(L"/OpenWhiteListManage");
@@ -188,30 +229,46 @@ TEST_F(UpdateJourney, RestoredFromTheTrayItKeepsTheLibraryManagerInFrontWithTheD
     return AreInOrder(m_marvolt->GetId(), {m_dialog, manager, m_main});
   }));
 
-  const HWND icon = FindWindowExW(HWND_MESSAGE, nullptr, L"uis_tray_icon_notify", nullptr);
-  ShowWindow(m_main, SW_HIDE);
-  PostMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_main) && !IsIconic(m_main); }));
-  // A corner of the manager that the dialog does not cover.
-  RECT managerRect{}, dialogRect{};
+  // Where the main window covers the manager and the dialog does not, and where only the main
+  // window is; and the pointer away from both, since over the main window it would tell it.
+  RECT managerRect{}, mainRect{};
   GetWindowRect(manager, &managerRect);
-  GetWindowRect(m_dialog, &dialogRect);
-  constexpr int kInset = 12;
-  std::optional<POINT> free;
-  for (const LONG x : {managerRect.left + kInset, managerRect.right - kInset}) {
-    for (const LONG y : {managerRect.top + kInset, managerRect.bottom - kInset}) {
-      if (!free && !PtInRect(&dialogRect, {x, y})) free = POINT{x, y};
-    }
+  GetWindowRect(m_main, &mainRect);
+  RECT covered{};
+  IntersectRect(&covered, &managerRect, &mainRect);
+  const std::optional<POINT> underMain = FindPoint(covered, {m_dialog});
+  const std::optional<POINT> mainAlone = FindPoint(mainRect, {manager, m_dialog});
+  ASSERT_TRUE(underMain && mainAlone);
+  constexpr POINT kAway{1, 1};
+  ASSERT_FALSE(PtInRect(&mainRect, kAway));
+  MovePointer(GetDesktopWindow(), kAway);
+  const std::vector<COLORREF> managerShown = SettledPixels(*underMain);
+  const std::vector<COLORREF> mainShown = SettledPixels(*mainAlone);
+
+  const HWND icon = FindWindowExW(HWND_MESSAGE, nullptr, L"uis_tray_icon_notify", nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"from the notification area",
+       [&] {
+         ShowWindow(m_main, SW_HIDE);
+         PostMessageW(icon, UM_TRAYICON_CALLBACK, 0, WM_LBUTTONDOWN);
+       }},
+      {"by another program", [&] { ShowWindow(m_main, SW_RESTORE); }},
+  };
+  for (const auto& [way, restore] : ways) {
+    MovePointer(GetDesktopWindow(), kAway);
+    ShowWindow(m_main, SW_MINIMIZE);
+    restore();
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_main) && !IsIconic(m_main); })) << way;
+    ASSERT_TRUE(ShowsAgain(*mainAlone, mainShown)) << way;
+    EXPECT_TRUE(ShowsAgain(*underMain, managerShown)) << way;
+    // The pointer moves each time: the display may show the restored window there only later.
+    LONG wiggle = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      MovePointer(GetDesktopWindow(), {underMain->x + (wiggle ^= 1), underMain->y});
+      return AreInOrder(m_marvolt->GetId(), {m_dialog, manager, m_main});
+    })) << way;
+    EXPECT_TRUE(IsWindowVisible(m_dialog)) << way;
   }
-  ASSERT_TRUE(free);
-  ScreenToClient(manager, &*free);
-  // The pointer moves each time: the display may show the restored window there only later.
-  LONG wiggle = 0;
-  EXPECT_TRUE(WaitUntil([&] {
-    MovePointer(manager, {free->x + (wiggle ^= 1), free->y});
-    return AreInOrder(m_marvolt->GetId(), {manager, m_main});
-  }));
-  EXPECT_TRUE(IsWindowVisible(m_dialog));
 }
 
 TEST_F(UpdateJourney, AnAgentThatDiesHalfWayIsTimedOut) {
