@@ -15,6 +15,7 @@
 #include "sdk/ConfigPage.h"
 #include "sdk/Installation.h"
 #include "sdk/LocalDataMgr.h"
+#include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
 
@@ -239,5 +240,6 @@ class CMainDlg final : public CPlexaEventSink,
   UiTimer m_checkTimer;
   UiTimer m_trayTimer;
   CLoginDlg m_loginDlg{this};
+  AwaitedDialogKeeper m_awaitedDialog;
   Lifetime m_lifetime;
 };

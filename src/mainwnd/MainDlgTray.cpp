@@ -41,7 +41,7 @@ LRESULT CMainDlg::OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled) {
 
 LRESULT CMainDlg::OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
-  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
+  m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam);
   return 0;
 }
 

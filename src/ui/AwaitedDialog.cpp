@@ -102,8 +102,7 @@ HWND GetWindowInUse(HWND window) {
   return TakesInput(popup) ? popup : window;
 }
 
-void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                              Lifetime::Token token) {
+void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Under Wine a window that comes onto the screen lies over every other one there, its dialogs
   // too, whatever the system's order says; only moving them again moves them on the screen. And
   // the window that the screen shows under the pointer is brought in front in the system's order
@@ -115,5 +114,24 @@ void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM l
                                      message == WM_SETCURSOR;
   if (!raised || IsWindowEnabled(window)) return;
   const bool shown = position && (position->flags & SWP_SHOWWINDOW);
-  QueueToUiThread(std::move(token), [window, shown] { BringAwaitedDialogForward(window, shown); });
+  const bool restored = position && !(position->flags & SWP_NOSIZE);
+  QueueToUiThread(m_lifetime.GetToken(), [this, window, shown, restored] {
+    BringAwaitedDialogForward(window, shown);
+    if (shown || restored) LookAgainForAWhile(window);
+  });
+}
+
+// Some milliseconds after a window has been restored or brought onto the screen, Wine can still
+// move it in front of its dialogs, with no word to any of them.
+void AwaitedDialogKeeper::LookAgainForAWhile(HWND window) {
+  constexpr UINT kEveryMs = 100;
+  constexpr DWORD kForMs = 2000;
+  const DWORD start = GetTickCount();
+  m_lookAgain.Start(kEveryMs, [this, window, start] {
+    if (IsWindow(window) && GetTickCount() - start < kForMs) {
+      BringAwaitedDialogForward(window, false);
+    } else {
+      m_lookAgain.Stop();
+    }
+  });
 }

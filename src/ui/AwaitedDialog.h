@@ -7,15 +7,26 @@
 #include <windows.h>
 
 #include "host/Lifetime.h"
+#include "ui/engine/UiThread.h"
 
-// For a window's WM_WINDOWPOSCHANGED, WM_ACTIVATE and WM_SETCURSOR: raised, activated or under
-// the pointer while it is disabled and on the screen, the window puts the dialog that it waits for
-// back in front of it, with the windows between them in their order, and hands it the activation
-// if it had that. Brought onto the screen in front, it moves them there again even when the
-// system's order has them in front already. This happens once the message has been handled, and
-// not at all when the token has ended by then.
-void KeepAwaitedDialogInFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                              Lifetime::Token token);
+// Keeps the dialog that a window waits for in front of it. One for each window that can wait for
+// a dialog, ending with it. UI thread.
+class AwaitedDialogKeeper {
+ public:
+  // For the window's WM_WINDOWPOSCHANGED, WM_ACTIVATE and WM_SETCURSOR: raised, activated or
+  // under the pointer while it is disabled and on the screen, the window puts the dialog that it
+  // waits for back in front of it, with the windows between them in their order, and hands it the
+  // activation if it had that. Brought onto the screen in front, it moves them there again even
+  // when the system's order has them in front already. This happens once the message has been
+  // handled. Brought onto the screen or restored, it also looks at their order again for a while.
+  void OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void LookAgainForAWhile(HWND window);
+
+  UiTimer m_lookAgain;
+  Lifetime m_lifetime;
+};
 
 // The window to bring forward for `window`: while `window` is disabled, waiting for a dialog, the
 // last active of the windows that it owns, provided that this one is on the screen and takes input

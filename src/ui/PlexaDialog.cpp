@@ -118,7 +118,7 @@ LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT CPlexaDialog::OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
-  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
+  m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam);
   return 0;
 }
 

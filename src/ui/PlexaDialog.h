@@ -4,6 +4,7 @@
 
 #include "host/Lifetime.h"
 #include "platform/window/Window.h"
+#include "ui/AwaitedDialog.h"
 #include "ui/engine/Elements.h"
 #include "ui/engine/Events.h"
 
@@ -114,4 +115,5 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
   const DialogFrame m_frame;
   bool m_bModal = false;
   HWND m_hDisabledOwner = nullptr;
+  AwaitedDialogKeeper m_awaitedDialog;
 };

@@ -144,7 +144,7 @@ LRESULT CUpdateDlg::OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& han
 // The update button raises the dialog even while its message box is open.
 LRESULT CUpdateDlg::OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
-  KeepAwaitedDialogInFront(m_hWnd, message, wParam, lParam, m_lifetime.GetToken());
+  m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam);
   return 0;
 }
 

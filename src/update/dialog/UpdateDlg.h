@@ -5,6 +5,7 @@
 
 #include "host/Lifetime.h"
 #include "platform/window/Window.h"
+#include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
 #include "update/dialog/PolicyStatus.h"
 #include "update/dialog/UpdateFlow.h"
@@ -137,5 +138,6 @@ class CUpdateDlg final
   IMainWindow* m_pOwner = nullptr;
   PolicyStatus m_policy;
   bool m_bPolicyUpdating = false;
+  AwaitedDialogKeeper m_awaitedDialog;
   Lifetime m_lifetime;
 };

@@ -1,0 +1,75 @@
+#include "ui/AwaitedDialog.h"
+
+#include <commctrl.h>
+
+#include "tests/support/Test.h"
+#include "tests/support/Toolkit.h"
+
+namespace {
+
+// A disabled window with a dialog that it owns, and a keeper that hears the window's messages
+// unless it is told to be deaf: the system can move a window without a word to it.
+class AwaitedDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    StartToolkit();
+    ASSERT_TRUE(SetWindowSubclass(m_owner, Forward, 0, reinterpret_cast<DWORD_PTR>(this)));
+    EnableWindow(m_owner, FALSE);
+    ASSERT_TRUE(WaitUntil([&] { return IsInFront(m_dialog, m_owner); }));
+  }
+
+  void TearDown() override {
+    RemoveWindowSubclass(m_owner, Forward, 0);
+    DestroyWindow(m_dialog);
+    DestroyWindow(m_owner);
+  }
+
+  // The system hands the activation to the disabled owner, unheard, as it can also move it.
+  void ActivateOwnerUnheard() {
+    m_bDeaf = true;
+    SetActiveWindow(m_owner);
+    m_bDeaf = false;
+    ASSERT_EQ(GetActiveWindow(), m_owner);
+  }
+
+  static bool IsInFront(HWND front, HWND back) {
+    for (HWND window = GetWindow(back, GW_HWNDPREV); window;
+         window = GetWindow(window, GW_HWNDPREV)) {
+      if (window == front) return true;
+    }
+    return false;
+  }
+
+  const HWND m_owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                                       200, nullptr, nullptr, nullptr, nullptr);
+  const HWND m_dialog = CreateWindowExW(0, L"STATIC", L"dialog", WS_POPUP | WS_VISIBLE, 50, 50, 100,
+                                        80, m_owner, nullptr, nullptr, nullptr);
+  AwaitedDialogKeeper m_keeper;
+  bool m_bDeaf = false;
+
+ private:
+  static LRESULT CALLBACK Forward(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR test) {
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    auto* self = reinterpret_cast<AwaitedDialogTest*>(test);
+    if (!self->m_bDeaf) self->m_keeper.OnMessage(window, message, wParam, lParam);
+    return result;
+  }
+};
+
+TEST_F(AwaitedDialogTest, TheActivatedWindowHandsTheActivationToItsDialog) {
+  SetForegroundWindow(m_owner);
+  EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_dialog; }));
+  EXPECT_TRUE(IsInFront(m_dialog, m_owner));
+}
+
+// For a while after a restore the system can still change things unheard, and they are put right.
+TEST_F(AwaitedDialogTest, AfterARestoreItLooksAgainForAWhile) {
+  ShowWindow(m_owner, SW_MINIMIZE);
+  ShowWindow(m_owner, SW_RESTORE);
+  ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_dialog; }));
+  ActivateOwnerUnheard();
+  EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_dialog; }));
+}
+
+}  // namespace
