@@ -1,12 +1,11 @@
 #include "ui/PlexaDialog.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
+#include "platform/window/Subclass.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
@@ -23,7 +22,7 @@ constexpr DWORD kAddedStyles = 0xC000 | DS_CENTER;
 // of it at the next click. So the owner stays disabled while the dialog is on the screen.
 LRESULT CALLBACK KeepOwnerDisabled(HWND owner, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                    DWORD_PTR dialog) {
-  const LRESULT result = DefSubclassProc(owner, message, wParam, lParam);
+  const LRESULT result = CallNextSubclass(owner, message, wParam, lParam);
   if (message == WM_ENABLE && wParam && IsWindowVisible(reinterpret_cast<HWND>(dialog))) {
     EnableWindow(owner, FALSE);
   }
@@ -42,8 +41,8 @@ bool CPlexaDialog::OpenOver(HWND owner) {
   ShowWindow(m_hWnd, SW_SHOW);
   if (m_hDisabledOwner) {
     EnableWindow(m_hDisabledOwner, FALSE);
-    SetWindowSubclass(m_hDisabledOwner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this),
-                      reinterpret_cast<DWORD_PTR>(m_hWnd));
+    AttachSubclass(m_hDisabledOwner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this),
+                   reinterpret_cast<DWORD_PTR>(m_hWnd));
   }
   return true;
 }
@@ -148,7 +147,7 @@ void CPlexaDialog::OnFinalMessage(HWND) {
 void CPlexaDialog::ReleaseOwner() {
   const HWND owner = std::exchange(m_hDisabledOwner, nullptr);
   if (!::IsWindow(owner)) return;
-  RemoveWindowSubclass(owner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this));
+  DetachSubclass(owner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this));
   EnableWindow(owner, TRUE);
   BringWindowToTop(owner);
 }
