@@ -5,6 +5,7 @@
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
+#include "platform/window/Subclass.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
@@ -14,6 +15,19 @@ namespace {
 // The engine draws the title bar. The added bits mark a window whose content is the engine's.
 constexpr DWORD kRemovedStyles = WS_CAPTION | WS_MAXIMIZEBOX;
 constexpr DWORD kAddedStyles = 0xC000 | DS_CENTER;
+
+// Ahead of the owner's own window procedure while the dialog is open over it. A message box that
+// stood over the owner when the dialog opened gives the owner back as it closes, although the
+// dialog still waits: the owner would then take the input meant for the dialog, and come in front
+// of it at the next click. So the owner stays disabled while the dialog is on the screen.
+LRESULT CALLBACK KeepOwnerDisabled(HWND owner, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR dialog) {
+  const LRESULT result = CallNextSubclass(owner, message, wParam, lParam);
+  if (message == WM_ENABLE && wParam && IsWindowVisible(reinterpret_cast<HWND>(dialog))) {
+    EnableWindow(owner, FALSE);
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -25,7 +39,11 @@ bool CPlexaDialog::OpenOver(HWND owner) {
   if (!Create(owner) || !IsWindow()) return false;
   m_hDisabledOwner = owner;
   ShowWindow(m_hWnd, SW_SHOW);
-  if (m_hDisabledOwner) EnableWindow(m_hDisabledOwner, FALSE);
+  if (m_hDisabledOwner) {
+    EnableWindow(m_hDisabledOwner, FALSE);
+    AttachSubclass(m_hDisabledOwner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this),
+                   reinterpret_cast<DWORD_PTR>(m_hWnd));
+  }
   return true;
 }
 
@@ -129,6 +147,7 @@ void CPlexaDialog::OnFinalMessage(HWND) {
 void CPlexaDialog::ReleaseOwner() {
   const HWND owner = std::exchange(m_hDisabledOwner, nullptr);
   if (!::IsWindow(owner)) return;
+  DetachSubclass(owner, KeepOwnerDisabled, reinterpret_cast<UINT_PTR>(this));
   EnableWindow(owner, TRUE);
   BringWindowToTop(owner);
 }

@@ -30,8 +30,9 @@ struct DialogFrame {
 // CHAIN_MSG_MAP(CPlexaDialog). Clicks arrive in OnElementClick.
 class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
  public:
-  // Modeless, but the owner is disabled until this window is gone, whichever way that happens.
-  // False, with the owner untouched, when the window cannot be created or exists already.
+  // Modeless, but the owner is disabled until this window is gone, whichever way that happens, and
+  // stays so while this window is on the screen, whoever enables it meanwhile. False, with the
+  // owner untouched, when the window cannot be created or exists already.
   bool OpenOver(HWND owner);
 
   // Modal, owned by the active window.

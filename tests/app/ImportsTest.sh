@@ -22,5 +22,8 @@ while read -r binary; do
   [[ -s imports ]] || die "found no imports in $binary"
   ! cut -d' ' -f1 imports | grep -vE "$system_libraries" || die "$binary needs a foreign library"
   ! grep -E '^msvcrt.dll (\w+_[sl]|\w+32|_f(seek|tell)i64)$' imports || die "$binary needs a newer C runtime"
+  # XP's common controls of version 5 have these only by number.
+  ! grep -E '^comctl32.dll ((Set|Get|Remove)WindowSubclass|DefSubclassProc)$' imports ||
+    die "$binary needs the common controls of version 6"
   ! awk '$1 != "msvcrt.dll" { print $2 }' imports | grep -vxFf declared || die "$binary needs a newer Windows"
 done < <(find "$stage" -name '*.dll' -o -name '*.exe')

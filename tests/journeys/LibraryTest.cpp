@@ -171,6 +171,28 @@ TEST_F(LibraryJourney, RestoredFromTheTrayItKeepsAChainOfDialogsInFront) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(manager) && AreInOrder({manager, main}); }));
 }
 
+// Opened by a second start while a message box stands over the main window, the manager keeps the
+// main window disabled when the box closes. The box gave it back as it had found it, and the main
+// window then took the clicks meant for the manager, and came in front of it at the next one.
+TEST_F(LibraryJourney, AMessageBoxThatWasOpenFirstLeavesTheMainWindowWaiting) {
+  SignIn();
+  Close(manager);
+  ServiceCtl(L"game-mode on");
+  ClickElement(main, kUpdateButton);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox()) != nullptr; }));
+  Forward(L"/OpenWhiteListManage");
+  manager = ListDialog(marvolt.WaitForWindow(kManagerTitle));
+  PostMessageW(box, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+  EXPECT_FALSE(IsWindowEnabled(main));
+  EXPECT_TRUE(WaitUntil([&] { return AreInOrder({manager, main}); }));
+
+  Close(manager);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main); }));
+  ServiceCtl(L"game-mode off");
+}
+
 TEST_F(LibraryJourney, WhatIsExportedCanBeImportedAgain) {
   // No file can have a quote in its name, but an imported path can.
   const std::set<CString> paths = {L"D:\\a,b.exe", L"D:\\say \"你好\".exe"};

@@ -162,6 +162,31 @@ TEST_F(ToolkitTest, ADialogGivesItsOwnerBackHoweverItEnds) {
   }
 }
 
+// As a message box does that stood over the owner before the dialog came: it gives the owner back
+// as it found it when it closes.
+TEST_F(ToolkitTest, ADialogKeepsItsOwnerDisabledWhileItIsOnTheScreen) {
+  const MessageRecorder owner(L"Owner");
+  CProbeDlg dialog(L"OtpDlg.xml");
+  ASSERT_TRUE(dialog.OpenOver(owner));
+  EnableWindow(owner, TRUE);
+  EXPECT_FALSE(IsWindowEnabled(owner));
+
+  ShowWindow(dialog, SW_HIDE);
+  EnableWindow(owner, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  ShowWindow(dialog, SW_SHOW);
+  EnableWindow(owner, FALSE);
+  // A second dialog over the same owner, as a second start opens the library manager over the
+  // details of an alarm, ends first and leaves the owner to the one that still waits.
+  {
+    CProbeDlg other(L"OtpDlg.xml");
+    ASSERT_TRUE(other.OpenOver(owner));
+  }
+  EXPECT_FALSE(IsWindowEnabled(owner));
+  SendMessageW(dialog, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 // Binds what the one-time-password layout holds, and may post itself a message as soon as it is
 // open.
 class CRoundTripDlg final : public CPlexaDialog {

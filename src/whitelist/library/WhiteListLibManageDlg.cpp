@@ -193,10 +193,12 @@ void CWhiteListLibManageDlg::OnCloseRequest(LPARAM reason) {
 }
 
 // Nothing can refuse the lock. A running task goes on unseen, and is recorded when it ends.
+// The main window is enabled once this window is off the screen: until then it holds the main
+// window disabled.
 void CWhiteListLibManageDlg::HideForLock() {
-  EnableWindow(m_mainWindow.GetHwnd(), TRUE);
   CloseWindowsAbove(m_hWnd);
   ShowWindow(m_hWnd, SW_HIDE);
+  EnableWindow(m_mainWindow.GetHwnd(), TRUE);
 }
 
 LRESULT CWhiteListLibManageDlg::OnForcedClose(UINT, WPARAM, LPARAM, BOOL&) {

@@ -1,8 +1,7 @@
 #include "standins/engine/proxy/MessageBox.h"
 
-#include <commctrl.h>
-
 #include "platform/window/EventSink.h"
+#include "platform/window/Subclass.h"
 #include "platform/window/Window.h"
 #include "standins/engine/Automation.h"
 #include "standins/engine/proxy/EngineModule.h"
@@ -105,7 +104,7 @@ class MessageWindow : public CWindowImpl<MessageWindow>,
     }
     CenterWindow();
     if (m_owner) {
-      SetWindowSubclass(m_owner, OwnerProc, SubclassId(), 0);
+      AttachSubclass(m_owner, OwnerProc, SubclassId(), 0);
       m_disabledOwner = !EnableWindow(m_owner, FALSE);
     }
     ShowWindow(m_hWnd, SW_SHOW);
@@ -220,7 +219,7 @@ class MessageWindow : public CWindowImpl<MessageWindow>,
     if (IsDismissal(message) || (message == WM_SHOWWINDOW && !wParam && !lParam)) {
       reinterpret_cast<MessageWindow*>(box)->Cancel();
     }
-    return DefSubclassProc(owner, message, wParam, lParam);
+    return CallNextSubclass(owner, message, wParam, lParam);
   }
 
   void Cancel() { Close(m_buttons.onEscape); }
@@ -238,7 +237,7 @@ class MessageWindow : public CWindowImpl<MessageWindow>,
     for (const auto& [button, cookie] : std::exchange(m_advised, {})) {
       UnadviseSink(button, DIID_Iplexa_events, cookie);
     }
-    if (m_owner) RemoveWindowSubclass(m_owner, OwnerProc, SubclassId());
+    if (m_owner) DetachSubclass(m_owner, OwnerProc, SubclassId());
     if (m_disabledOwner) EnableWindow(m_owner, TRUE);
     // The loop may be waiting inside GetMessage.
     PostMessageW(nullptr, WM_NULL, 0, 0);
