@@ -120,7 +120,69 @@ void* WINAPI AllocateRecording(HANDLE heap, DWORD flags, SIZE_T bytes) {
   return block;
 }
 
+std::string DescribeBitmap(HGDIOBJ bitmap) {
+  BITMAP info{};
+  if (!GetObjectW(bitmap, sizeof info, &info)) return {};
+  return std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight) + "x" +
+         std::to_string(info.bmBitsPixel);
+}
+
+std::string DescribeColour(COLORREF colour) {
+  char text[8];
+  snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+           GetBValue(colour));
+  return text;
+}
+
+// The kind and, where the system tells, what sets one object of the kind apart from another.
+std::string DescribeGdiObject(HGDIOBJ object, DWORD type) {
+  switch (type) {
+    case OBJ_FONT: {
+      LOGFONTW font{};
+      if (!GetObjectW(object, sizeof font, &font)) return "Font";
+      return "Font " + std::string(ToUtf8(font.lfFaceName).c_str()) + " " +
+             std::to_string(font.lfHeight) + " " + std::to_string(font.lfWeight);
+    }
+    case OBJ_BITMAP:
+      return "Bitmap " + DescribeBitmap(object);
+    case OBJ_BRUSH: {
+      LOGBRUSH brush{};
+      if (!GetObjectW(object, sizeof brush, &brush)) return "Brush";
+      return brush.lbStyle == BS_SOLID ? "Brush " + DescribeColour(brush.lbColor)
+                                       : "Brush of style " + std::to_string(brush.lbStyle);
+    }
+    case OBJ_PEN: {
+      LOGPEN pen{};
+      if (!GetObjectW(object, sizeof pen, &pen)) return "Pen";
+      return "Pen " + std::to_string(pen.lopnWidth.x) + " " + DescribeColour(pen.lopnColor);
+    }
+    case OBJ_REGION:
+      // Not by its shape: the system reshapes the same regions as windows move and paint.
+      return "Region";
+    case OBJ_MEMDC:
+      return "Memory DC with a bitmap " +
+             DescribeBitmap(GetCurrentObject(static_cast<HDC>(object), OBJ_BITMAP));
+    case OBJ_DC: {
+      wchar_t name[64] = L"";
+      const HWND window = WindowFromDC(static_cast<HDC>(object));
+      if (window) GetClassNameW(window, name, 64);
+      return window ? "DC of " + std::string(ToUtf8(name).c_str()) : "DC of no window";
+    }
+    default:
+      return "GDI object of type " + std::to_string(type);
+  }
+}
+
 }  // namespace
+
+Holdings CountGdiObjectsByKind() {
+  Holdings kinds;
+  for (UINT_PTR index = 1; index <= 0xFFFF; ++index) {
+    const auto object = reinterpret_cast<HGDIOBJ>(index);
+    if (const DWORD type = GetObjectType(object)) ++kinds[DescribeGdiObject(object, type)];
+  }
+  return kinds;
+}
 
 void RecordLargeHeapBlocks(size_t leastBytes, size_t alsoBytes) {
   GetLargeBlocks().leastBytes = leastBytes;

@@ -10,6 +10,11 @@ using Holdings = std::map<std::string, int>;
 // Handles by kind and, for named objects, by name.
 Holdings CountHandlesByKind();
 
+// GDI objects by kind and by what shapes them: "Font 微软雅黑 -12 400", "Bitmap 16x16x32",
+// "Memory DC with a bitmap 1x1x1", "DC of MarvoltWndClass". Objects that other threads delete
+// meanwhile may come out as the bare kind.
+Holdings CountGdiObjectsByKind();
+
 // The process's open registry keys of the list of folders last used in each program,
 // ...\Explorer\ComDlg32\LastVisitedMRU. Under this Wine the system's open-file picker,
 // GetOpenFileNameW, leaves one open each time it opens with no folder to start in while the list

@@ -658,17 +658,30 @@ int DecodeEveryImage() {
   return decoded;
 }
 
+// The system's own cursors that the run reaches and the sign-in does not: the pointer over a link
+// or a button of ours, and the one of waiting, which the system's pickers show. The system makes
+// each, as three bitmaps under Wine, at its first load in the process and keeps it to the end, as
+// the engine keeps the pictures above, so one that the run reached first after the warm-up would
+// count as growth. The arrow and the edits' beam are loaded before the sign-in.
+void LoadSystemCursors() {
+  for (const wchar_t* cursor : {IDC_HAND, IDC_WAIT})
+    LoadCursorW(nullptr, cursor);
+}
+
 // What stays held once the warm-up is over: the least at any look of a stretch, since what is
 // open at one moment comes and goes.
 class Levels {
  public:
   static constexpr int kStretches = 3;
 
-  void Look(int stretch, const Stock& now) {
+  void Look(int stretch, int step, const Stock& now) {
     std::optional<Stock>& least = m_least[stretch];
-    // What the heap holds at its lowest in each stretch: the difference is what leaks.
+    // What the heap and the GDI hold at their lowest in each stretch: the difference is what leaks.
     if (!least || now.heapBytes < least->heapBytes)
       m_blocksAtLeast[stretch] = CountHeapBlocksBySize();
+    if (!least || now.gdiObjects < least->gdiObjects)
+      m_gdiObjectsAtLeast[stretch] = CountGdiObjectsByKind();
+    m_gdiObjectsSeen.emplace_back(step, now.gdiObjects);
     least = !least ? now
                    : Stock{std::min(least->handles, now.handles),
                            std::min(least->gdiObjects, now.gdiObjects),
@@ -689,9 +702,26 @@ class Levels {
     return DescribeGrowth(m_blocksAtLeast.front(), m_blocksAtLeast.back());
   }
 
+  // The GDI objects that the last stretch held more of at its lowest than the one before it did,
+  // and the looks between which the count last rose to that lowest: the steps that made them.
+  std::string DescribeGdiGrowth() const {
+    const int least = Least(kStretches - 1).gdiObjects;
+    const auto below = std::find_if(m_gdiObjectsSeen.crbegin(), m_gdiObjectsSeen.crend(),
+                                    [&](const auto& seen) { return seen.second < least; });
+    std::string text =
+        DescribeGrowth(m_gdiObjectsAtLeast[kStretches - 2], m_gdiObjectsAtLeast.back());
+    if (below != m_gdiObjectsSeen.crend() && below != m_gdiObjectsSeen.crbegin())
+      text += "; the count rose to " + std::to_string(least) + " or more after step " +
+              std::to_string(below->first) + " and was there at step " +
+              std::to_string(std::prev(below)->first) + ", and stayed";
+    return text;
+  }
+
  private:
   std::array<std::optional<Stock>, kStretches> m_least;
   std::array<BlockCensus, kStretches> m_blocksAtLeast;
+  std::array<Holdings, kStretches> m_gdiObjectsAtLeast;
+  std::vector<std::pair<int, int>> m_gdiObjectsSeen;  // Step, count.
 };
 
 // Levelling off: the last stretch adds at most half of what the one before it did, and a little.
@@ -715,6 +745,7 @@ void Soak(int steps, StepLog& log, Watchdog& watchdog) {
   watchdog.Begin("the warm-up", kWarmUpPatienceMs);
   const DWORD warmUpStart = GetTickCount();
   const int images = SendToUiThread(lifetime, DecodeEveryImage);
+  LoadSystemCursors();
   const DWORD warmUpMs = GetTickCount() - warmUpStart;
   EXPECT_GT(images, 0) << "no image of the skin was decoded";
   watchdog.Begin("a step", Watchdog::kStepPatienceMs);
@@ -748,7 +779,7 @@ void Soak(int steps, StepLog& log, Watchdog& watchdog) {
     latest = TakeStock();
     if (step >= warmUp && handlesAfterWarmUp.empty()) handlesAfterWarmUp = CountHandlesByKind();
     if (step >= warmUp)
-      levels.Look((step - warmUp) * Levels::kStretches / (steps - warmUp), latest);
+      levels.Look((step - warmUp) * Levels::kStretches / (steps - warmUp), step, latest);
   }
 
   std::string report =
@@ -766,7 +797,9 @@ void Soak(int steps, StepLog& log, Watchdog& watchdog) {
             DescribeGrowth(handlesAfterWarmUp, CountHandlesByKind()) + "\n";
   if (levels.IsComplete())
     report += "heap blocks held at the last stretch's lowest and not at the first's: " +
-              levels.DescribeHeapGrowth() + "\n";
+              levels.DescribeHeapGrowth() + "\n" +
+              "GDI objects held at the last stretch's lowest and not at the one before it's: " +
+              levels.DescribeGdiGrowth() + "\n";
   report += "large heap blocks held at the end:\n" + DescribeLargeHeapBlocks();
   report += std::to_string(monkey.signIns) + " sign-ins, " + std::to_string(monkey.idleLocks) +
             " idle locks out of " + std::to_string(monkey.idleLockTries) + " tries\n";
