@@ -242,6 +242,7 @@ LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_adviser.UnadviseAll();
   m_checkTimer.Stop();
   m_trayTimer.Stop();
+  m_awaitedDialog.Forget();
   CUpdateDlg::GetInstance()->SetOwnerDlg(nullptr);
   CStatusBarPanel::GetInstance()->Destroy();
   // From here on it calls no page.

@@ -1,7 +1,6 @@
 // Minimised during a scan, the window becomes an icon that reports the scan's progress.
 #include "mainwnd/MainDlg.h"
 #include "res/resource.h"
-#include "ui/AwaitedDialog.h"
 
 namespace {
 

@@ -121,6 +121,11 @@ void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LP
   });
 }
 
+void AwaitedDialogKeeper::Forget() {
+  m_lookAgain.Stop();
+  m_lifetime.Renew();
+}
+
 // Some milliseconds after a window has been restored or brought onto the screen, Wine can still
 // move it in front of its dialogs, with no word to any of them.
 void AwaitedDialogKeeper::LookAgainForAWhile(HWND window) {

@@ -21,6 +21,9 @@ class AwaitedDialogKeeper {
   // handled. Brought onto the screen or restored, it also looks at their order again for a while.
   void OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+  // At the window's WM_DESTROY: drops what is queued or timed for it.
+  void Forget();
+
  private:
   void LookAgainForAWhile(HWND window);
 

@@ -6,7 +6,6 @@
 #include "host/FamilyPrograms.h"
 #include "host/Paths.h"
 #include "platform/window/Subclass.h"
-#include "ui/AwaitedDialog.h"
 #include "ui/UiSession.h"
 #include "ui/engine/Resources.h"
 
@@ -116,6 +115,7 @@ LRESULT CPlexaDialog::OnFrameClose(UINT message, WPARAM, LPARAM reason, BOOL&) {
 
 LRESULT CPlexaDialog::OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_lifetime.Renew();
+  m_awaitedDialog.Forget();
   m_adviser.UnadviseAll();
   OnDestroyed();
   m_content = {};
@@ -131,6 +131,14 @@ LRESULT CPlexaDialog::OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
   ShowWindow(m_hWnd, SW_SHOW);
+  return 0;
+}
+
+// Back on the screen, as after its owner was minimised and restored, the window holds its owner
+// disabled again: meanwhile nothing did.
+LRESULT CPlexaDialog::OnFrameShown(UINT, WPARAM shown, LPARAM, BOOL& handled) {
+  handled = FALSE;
+  if (shown && m_hDisabledOwner) EnableWindow(m_hDisabledOwner, FALSE);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/Test.h"
 #include "tests/support/Toolkit.h"
+#include "ui/engine/UiThread.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ TEST_F(AwaitedDialogTest, AfterARestoreItLooksAgainForAWhile) {
   ShowWindow(m_owner, SW_MINIMIZE);
   ShowWindow(m_owner, SW_RESTORE);
   ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_dialog; }));
+  // What the restore queued has run once a call queued after it has.
+  Lifetime lifetime;
+  bool drained = false;
+  QueueToUiThread(lifetime.GetToken(), [&] { drained = true; });
+  ASSERT_TRUE(WaitUntil([&] { return drained; }));
   ActivateOwnerUnheard();
   EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == m_dialog; }));
 }

@@ -171,11 +171,13 @@ TEST_F(ToolkitTest, ADialogKeepsItsOwnerDisabledWhileItIsOnTheScreen) {
   EnableWindow(owner, TRUE);
   EXPECT_FALSE(IsWindowEnabled(owner));
 
+  // Off the screen, as while its owner is minimised, it lets the owner be enabled; back on it, as
+  // the owner's restore brings it, it holds the owner disabled again.
   ShowWindow(dialog, SW_HIDE);
   EnableWindow(owner, TRUE);
   EXPECT_TRUE(IsWindowEnabled(owner));
   ShowWindow(dialog, SW_SHOW);
-  EnableWindow(owner, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(owner));
   // A second dialog over the same owner, as a second start opens the library manager over the
   // details of an alarm, ends first and leaves the owner to the one that still waits.
   {

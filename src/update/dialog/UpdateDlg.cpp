@@ -1,7 +1,6 @@
 #include "update/dialog/UpdateDlg.h"
 
 #include "host/log/MyLog.h"
-#include "ui/AwaitedDialog.h"
 #include "ui/engine/Elements.h"
 #include "update/StatusBar.h"
 #include "update/button/UpdateButtonCtrl.h"
@@ -49,6 +48,7 @@ LRESULT CUpdateDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
 
 LRESULT CUpdateDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   KillTimer(m_hWnd, kPolicyTimer);
+  m_awaitedDialog.Forget();
   m_flow.Reset();
   m_pContent.reset();
   m_bClosed = m_bPolicyUpdating = false;
