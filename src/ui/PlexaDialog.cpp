@@ -134,14 +134,6 @@ LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
-// Back on the screen, as after its owner was minimised and restored, the window holds its owner
-// disabled again: meanwhile nothing did.
-LRESULT CPlexaDialog::OnFrameShown(UINT, WPARAM shown, LPARAM, BOOL& handled) {
-  handled = FALSE;
-  if (shown && m_hDisabledOwner) EnableWindow(m_hDisabledOwner, FALSE);
-  return 0;
-}
-
 LRESULT CPlexaDialog::OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
   m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam);

@@ -49,7 +49,6 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     MESSAGE_HANDLER(WM_DESTROY, OnFrameDestroy)
     MESSAGE_HANDLER(UM_DLG_DESTROY, OnFrameForcedClose)
     MESSAGE_HANDLER(UM_DLG_SHOW, OnFrameShow)
-    MESSAGE_HANDLER(WM_SHOWWINDOW, OnFrameShown)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnFrameRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnFrameRaised)
     MESSAGE_HANDLER(WM_SETCURSOR, OnFrameRaised)
@@ -111,7 +110,6 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
   LRESULT OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameShow(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnFrameShown(UINT, WPARAM shown, LPARAM, BOOL& handled);
   LRESULT OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void ReleaseOwner();
 
