@@ -21,15 +21,28 @@ build_third_party() {
   rm -rf "$folder/work"
 }
 
+# What the third-party libraries of ARCH are built from, a line each: the fetched sources as their
+# source packages name them, and the installed packages that the build takes headers or code from.
+# They are part of the cache key, so that another version builds anew rather than mixing with the old.
+third_party_versions() {
+  local arch=$1
+  (cd "$CACHE/sources" && for dsc in *.dsc; do echo "${dsc%.dsc}"; done)
+  dpkg-query -W -f '${Package}_${Version}\n' googletest libloki-dev \
+    "g++-mingw-w64-${arch/_/-}-posix"
+}
+
 # build ARCH [TARGET...]: without targets, the installation tree in build/ARCH/stage.
 build() {
-  local arch=$1 recipe third_party
+  local arch=$1 recipe third_party versions
   shift
   need_packages "g++-mingw-w64-${arch/_/-}-posix" cmake ninja-build dpkg-dev gcc libc6-dev make \
     tcl libloki-dev googletest librsvg2-bin icoutils python3 fonts-wqy-microhei
-  recipe=$(cat "$ROOT/cmake/third_party/CMakeLists.txt" "$ROOT/cmake/mingw.cmake" | md5sum)
-  third_party=$CACHE/libraries-$arch-${recipe:0:8}
   once "$CACHE/sources" fetch_third_party
+  versions=$(third_party_versions "$arch")
+  say "Third-party: ${versions//$'\n'/, }"
+  recipe=$(cat "$ROOT/cmake/third_party/CMakeLists.txt" "$ROOT/cmake/mingw.cmake" - <<<"$versions" |
+    md5sum)
+  third_party=$CACHE/libraries-$arch-${recipe:0:8}
   once "$third_party" build_third_party "$arch"
 
   say "Building $arch"
