@@ -12,6 +12,12 @@ namespace {
 
 constexpr DWORD kHeaderSize = sizeof(LeakLogFormat::Header);
 
+// Never ERROR_SUCCESS: a call that failed without saying why still failed.
+DWORD GetFailure() {
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_READ_FAULT;
+}
+
 bool ReadExactly(HANDLE file, void* buffer, DWORD size) {
   DWORD read = 0;
   return ReadFile(file, buffer, size, &read, nullptr) && read == size;
@@ -23,9 +29,9 @@ bool ReadExactly(HANDLE file, void* buffer, DWORD size) {
 DWORD ReadRecordArea(HANDLE file, LeakLogParser& parser) {
   constexpr size_t kPiece = 1 << 20;  // Windows XP refuses very large reads.
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) return GetLastError();
+  if (!GetFileSizeEx(file, &size)) return GetFailure();
   if (size.QuadPart <= kHeaderSize) return ERROR_HANDLE_EOF;
-  if (SetFilePointer(file, kHeaderSize, nullptr, FILE_BEGIN) != kHeaderSize) return GetLastError();
+  if (SetFilePointer(file, kHeaderSize, nullptr, FILE_BEGIN) != kHeaderSize) return GetFailure();
 
   std::vector<char> buffer(kLeakLogReach + kPiece);
   size_t held = 0;
@@ -33,7 +39,7 @@ DWORD ReadRecordArea(HANDLE file, LeakLogParser& parser) {
     DWORD read = 0;
     if (!ReadFile(file, buffer.data() + held, static_cast<DWORD>(buffer.size() - held), &read,
                   nullptr)) {
-      return GetLastError();
+      return GetFailure();
     }
     held += read;
     const bool atEnd = read == 0;
