@@ -32,12 +32,15 @@ void RecordBatchAdd(int added) {
 // It keeps itself, and the paths, until then.
 class AddWhiteHandler final : public ICSScanHandler {
  public:
-  AddWhiteHandler(const std::vector<CString>& paths, Lifetime::Token view)
-      : m_paths(paths), m_pointers(m_paths.begin(), m_paths.end()), m_view(std::move(view)) {}
+  AddWhiteHandler(const std::vector<CString>& paths, const CRealLogCtrl& view)
+      : m_paths(paths),
+        m_pointers(m_paths.begin(), m_paths.end()),
+        m_pView(&view),
+        m_viewLifetime(view.GetLifetimeToken()) {}
 
   static void Start(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
-                    Lifetime::Token view) {
-    const auto handler = std::make_shared<AddWhiteHandler>(paths, std::move(view));
+                    const CRealLogCtrl& view) {
+    const auto handler = std::make_shared<AddWhiteHandler>(paths, view);
     handler->m_self = handler;
     const auto count = static_cast<int>(handler->m_pointers.size());
     if (dataMgr.AddWhiteListFile(handler.get(), handler->m_pointers.data(), count) ==
@@ -48,13 +51,15 @@ class AddWhiteHandler final : public ICSScanHandler {
 
   int OnScanProgress(int, int, int) override { return 1; }
 
-  // On any thread. The record is written even when the view has gone.
+  // On any thread. The record is written even when the view has gone, and the count is not shown
+  // over the lock.
   void OnScanEnd(int error, int count) override {
     if (m_bEnded.exchange(true)) return;
     const std::shared_ptr<AddWhiteHandler> self = std::move(m_self);
     const int added = error == 0 ? std::max(count, 0) : 0;
     CatchAll([&] { RecordBatchAdd(added); });
-    PostToUiThread(m_view, [added] {
+    PostToUiThread(m_viewLifetime, [view = m_pView, added] {
+      if (view->IsLocked()) return;
       ShowUiMessageBox(nullptr, FormatText(L"追加了 %d 个文件到白名单.", added), kCaptionTip,
                        MB_ICONINFORMATION);
     });
@@ -64,7 +69,8 @@ class AddWhiteHandler final : public ICSScanHandler {
   std::shared_ptr<AddWhiteHandler> m_self;
   const std::vector<CString> m_paths;
   std::vector<const wchar_t*> m_pointers;
-  const Lifetime::Token m_view;
+  const CRealLogCtrl* const m_pView;  // Only on the UI thread, while its lifetime lasts.
+  const Lifetime::Token m_viewLifetime;
   std::atomic<bool> m_bEnded = false;
 };
 
@@ -150,8 +156,8 @@ void AddFileToWhiteList(ILocalDataMgr& dataMgr, const CString& path) {
 }
 
 void AddFilesToWhiteList(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
-                         Lifetime::Token view) {
-  AddWhiteHandler::Start(dataMgr, paths, std::move(view));
+                         const CRealLogCtrl& view) {
+  AddWhiteHandler::Start(dataMgr, paths, view);
 }
 
 void SetDeviceState(const Device& device, DeviceState state, const wchar_t* idLabel) {

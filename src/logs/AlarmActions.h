@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "host/Lifetime.h"
 #include "platform/window/String.h"
 #include "sdk/HostSetting.h"
 
+class CRealLogCtrl;
 struct ILocalDataMgr;
 
 // The form in which the shell may be given a link; nothing unless it is an http or https address.
@@ -23,11 +23,11 @@ bool OpenUrl(const CString& url);
 bool WarnIfDataMgrBusy(ILocalDataMgr& dataMgr);
 
 // These write the operation record. The second returns at once: the data manager adds the files
-// on its own thread, and once it has ended the record is written and the count is shown, unless
-// the view of `view` has gone by then.
+// on its own thread, and once it has ended the record is written and the view shows the count,
+// unless it has gone or is locked by then.
 void AddFileToWhiteList(ILocalDataMgr& dataMgr, const CString& path);
 void AddFilesToWhiteList(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
-                         Lifetime::Token view);
+                         const CRealLogCtrl& view);
 
 constexpr wchar_t kSecureDriveId[] = L"安全U盘";
 

@@ -132,6 +132,20 @@ TEST_F(Actions, ASlowAddIsOneActionWithOneOutcome) {
   EXPECT_EQ(CountListed(), 1);
 }
 
+TEST_F(Actions, AnAddThatEndsOverTheLockIsRecordedButNotShown) {
+  ShowAlarms("program-alarm", "path", {MakeFile(L"late.bat", "late")});
+  {
+    Database store(L"whitelist.db", "");
+    const Transaction blocking(store);
+    Click(kIdCheckBox, 0);
+    Click(kIdAddCheckedButton);
+    locked = true;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !GetRecords(L"白名单").empty(); }));
+  EXPECT_FALSE(WaitUntil([&] { return !boxes->Take().empty(); }, 500));
+  EXPECT_EQ(GetRecords(L"白名单"), Texts{L"成功 实时报警追加白名单1个文件"});
+}
+
 TEST_F(Actions, EachKindOfDeviceIsAllowedInItsOwnWay) {
   ShowAlarms("device-alarm", "InstanceId", {L"USB\\1", L"安全u盘", L"蓝牙"});
   Click(kIdReadIcon, 0);
