@@ -31,6 +31,18 @@ double WriteLog(int count) {
   return GetFileSize(file.get(), nullptr) / double(1 << 20);
 }
 
+constexpr LONGLONG kGapMb = 4608;
+
+// Zeros, which the file system keeps off the disk, and which the format reads as a gap.
+void AppendGap(LONGLONG megabytes) {
+  const UniqueHandle file =
+      OpenFileHandle(Installed(L"ipc\\galaxy.dat"), GENERIC_WRITE, 0, OPEN_EXISTING);
+  LARGE_INTEGER end{};
+  EXPECT_TRUE(GetFileSizeEx(file.get(), &end));
+  end.QuadPart += megabytes << 20;
+  EXPECT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.get()));
+}
+
 class LeakLogBench : public MainWindowFixture {
  protected:
   void SetUp() override {
@@ -54,8 +66,15 @@ class LeakLogBench : public MainWindowFixture {
     const double fileMb = WriteLog(100001);
     show();
     ReportRatio((name + " of 100,001 records / of 10,000").c_str(), MeasureSearchMs(), small, 12);
-    ReportRatio((name + ", growth of the peak memory / the file").c_str(),
-                GetMemoryMb().peak - m_startMb, fileMb, 8, "MB");
+    const double peakMb = GetMemoryMb().peak - m_startMb;
+    ReportRatio((name + ", growth of the peak memory / the file").c_str(), peakMb, fileMb, 8, "MB");
+
+    // The reader passes through a file larger than a 32-bit address space a piece at a time.
+    ChooseInCombo(*m_main, tab, firstTab);
+    AppendGap(kGapMb);
+    show();
+    ReportRatio((name + ", peak memory with a gap of 4.5 GB after the records / without").c_str(),
+                GetMemoryMb().peak - m_startMb, peakMb, 1.1, "MB");
     ChooseInCombo(*m_main, tab, firstTab);
   }
 

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 #include "host/HostSettingHolder.h"
 #include "host/log/Records.h"
 #include "logs/RealLogCtrl.h"
-#include "platform/window/Thread.h"
 #include "sdk/LocalDataMgr.h"
+#include "ui/engine/UiThread.h"
 
 namespace {
 
@@ -27,45 +28,50 @@ void RecordBatchAdd(int added) {
             FormatText(L"实时报警追加白名单%d个文件", added));
 }
 
-// The data manager may call back long after the caller has stopped waiting, so this keeps itself,
-// and the paths, until its end has come.
+// Adds the files on the data manager's thread and tells their outcome once, when that has ended.
+// It keeps itself, and the paths, until then.
 class AddWhiteHandler final : public ICSScanHandler {
  public:
-  // How many files were added; 0 too when that was not known in time.
-  static int Run(ILocalDataMgr& dataMgr, const std::vector<CString>& paths, DWORD patienceMs) {
-    const auto handler = std::make_shared<AddWhiteHandler>();
-    handler->m_self = handler;
-    handler->m_paths = paths;
-    auto& pointers = handler->m_pointers;
-    pointers.assign(handler->m_paths.begin(), handler->m_paths.end());
+  AddWhiteHandler(const std::vector<CString>& paths, const CRealLogCtrl& view)
+      : m_paths(paths),
+        m_pointers(m_paths.begin(), m_paths.end()),
+        m_pView(&view),
+        m_viewLifetime(view.GetLifetimeToken()) {}
 
-    if (dataMgr.AddWhiteListFile(handler.get(), pointers.data(), static_cast<int>(paths.size())) !=
+  static void Start(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
+                    const CRealLogCtrl& view) {
+    const auto handler = std::make_shared<AddWhiteHandler>(paths, view);
+    handler->m_self = handler;
+    const auto count = static_cast<int>(handler->m_pointers.size());
+    if (dataMgr.AddWhiteListFile(handler.get(), handler->m_pointers.data(), count) ==
         kTaskRefused) {
-      WaitAnsweringSentMessages(handler->m_hEnded.get(), patienceMs);
+      handler->OnScanEnd(EBUSY, 0);  // Refused work may or may not have ended by itself.
     }
-    return std::max(handler->m_outcome.exchange(kGivenUp), 0);
   }
 
   int OnScanProgress(int, int, int) override { return 1; }
 
-  // On any thread.
+  // On any thread. The record is written even when the view has gone, and the count is not shown
+  // over the lock.
   void OnScanEnd(int error, int count) override {
+    if (m_bEnded.exchange(true)) return;
     const std::shared_ptr<AddWhiteHandler> self = std::move(m_self);
     const int added = error == 0 ? std::max(count, 0) : 0;
-    if (m_outcome.exchange(added) == kGivenUp && added > 0)
-      CatchAll([&] { RecordBatchAdd(added); });
-    SetEvent(m_hEnded.get());
+    CatchAll([&] { RecordBatchAdd(added); });
+    PostToUiThread(m_viewLifetime, [view = m_pView, added] {
+      if (view->IsLocked()) return;
+      ShowUiMessageBox(nullptr, FormatText(L"追加了 %d 个文件到白名单.", added), kCaptionTip,
+                       MB_ICONINFORMATION);
+    });
   }
 
  private:
-  static constexpr int kRunning = -1;
-  static constexpr int kGivenUp = -2;
-
   std::shared_ptr<AddWhiteHandler> m_self;
-  std::vector<CString> m_paths;
+  const std::vector<CString> m_paths;
   std::vector<const wchar_t*> m_pointers;
-  const UniqueHandle m_hEnded = CreateAutoResetEvent();
-  std::atomic<int> m_outcome = kRunning;  // Or the number of files added.
+  const CRealLogCtrl* const m_pView;  // Only on the UI thread, while its lifetime lasts.
+  const Lifetime::Token m_viewLifetime;
+  std::atomic<bool> m_bEnded = false;
 };
 
 const wchar_t* GetStateName(DeviceState state) {
@@ -142,19 +148,16 @@ bool WarnIfDataMgrBusy(ILocalDataMgr& dataMgr) {
 void AddFileToWhiteList(ILocalDataMgr& dataMgr, const CString& path) {
   const wchar_t* const paths[] = {path};
   const bool added = HasContent(path) && dataMgr.AddWhiteListFile(nullptr, paths, 1) == 0;
-  LogAction(kActionWhiteList, ResultText(added),
-            FormatText(L"实时报警一键追加白名单文件：%s", path));
   if (!added) {
     ShowUiMessageBox(nullptr, L"无效文件，无法添加到白名单！", kCaptionAlarms, MB_ICONEXCLAMATION);
   }
+  LogAction(kActionWhiteList, ResultText(added),
+            FormatText(L"实时报警一键追加白名单文件：%s", path));
 }
 
 void AddFilesToWhiteList(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
-                         DWORD patienceMs) {
-  const int added = AddWhiteHandler::Run(dataMgr, paths, patienceMs);
-  RecordBatchAdd(added);
-  ShowUiMessageBox(nullptr, FormatText(L"追加了 %d 个文件到白名单.", added), kCaptionTip,
-                   added > 0 ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+                         const CRealLogCtrl& view) {
+  AddWhiteHandler::Start(dataMgr, paths, view);
 }
 
 void SetDeviceState(const Device& device, DeviceState state, const wchar_t* idLabel) {

@@ -9,6 +9,7 @@
 #include "platform/window/String.h"
 #include "sdk/HostSetting.h"
 
+class CRealLogCtrl;
 struct ILocalDataMgr;
 
 // The form in which the shell may be given a link; nothing unless it is an http or https address.
@@ -21,11 +22,12 @@ bool OpenUrl(const CString& url);
 // True, after telling the user, while a task of the data manager rules out changing the white list.
 bool WarnIfDataMgrBusy(ILocalDataMgr& dataMgr);
 
-// These write the operation record. The second waits that long for the data manager; an end that
-// comes later is recorded when it comes.
+// These write the operation record. The second returns at once: the data manager adds the files
+// on its own thread, and once it has ended the record is written and the view shows the count,
+// unless it has gone or is locked by then.
 void AddFileToWhiteList(ILocalDataMgr& dataMgr, const CString& path);
 void AddFilesToWhiteList(ILocalDataMgr& dataMgr, const std::vector<CString>& paths,
-                         DWORD patienceMs = 30000);
+                         const CRealLogCtrl& view);
 
 constexpr wchar_t kSecureDriveId[] = L"安全U盘";
 

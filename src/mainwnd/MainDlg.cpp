@@ -27,6 +27,8 @@ constexpr int kStatusBarHostId = 1047;
 constexpr int kLockOverlayId = 13000;
 constexpr int kUnlockButtonId = 13001;
 
+constexpr wchar_t kDialogClass[] = L"#32770";
+
 constexpr UINT kCheckTimerMs = 10000;
 constexpr int kQuitCodeClosed = 2;
 
@@ -146,13 +148,21 @@ void CMainDlg::SetTitle() {
 }
 
 UINT CMainDlg::OnElementEvent(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender) {
-  if (message == WM_NOTIFY) return lParam == 0;
+  if (message == WM_NOTIFY) return OnElementNotify(wParam, lParam, sender);
   return CPlexaEventSink::OnElementEvent(message, wParam, lParam, sender);
 }
 
 UINT CMainDlg::OnElementClick(int id, IDispatch*) {
   if (id == kUnlockButtonId) return ShowLoginIfNeeded();
   return id == kSpareTabId || OnTabClick(id);
+}
+
+BOOL CALLBACK CMainDlg::CloseOwnedDialogsProc(HWND window, LPARAM owner) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, static_cast<int>(std::size(className)));
+  if (CString(className) == kDialogClass && GetParent(window) == reinterpret_cast<HWND>(owner))
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
 }
 
 void CMainDlg::RemoveChildWnd(HWND window) {

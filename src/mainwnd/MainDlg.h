@@ -117,6 +117,21 @@ class CMainDlg final : public CPlexaEventSink,
   // Does what the process's command line asks for, unless the window is visible already.
   void ApplyStartupCommandLine();
 
+  // For callers that know the tab rather than its id: each is a click on that tab, with the answer
+  // that the engine gets for it.
+  UINT OnWhiteListTabClick() { return ClickTab(kWhiteListPage); }
+  UINT OnLogTabClick() { return ClickTab(kLogPage); }
+  UINT OnAlarmTabClick() { return ClickTab(kAlarmPage); }
+  UINT OnConfigTabClick() { return ClickTab(kConfigPage); }
+  UINT OnVirusTabClick() { return ClickTab(kVirusPage); }
+
+  // The bodies of the engine's notifications: one without data counts as handled.
+  static UINT OnElementNotify(WPARAM, LPARAM data, IDispatch*) { return data == 0; }
+  static UINT OnElementStateNotify(UINT, UINT, IDispatch*) { return 1; }
+
+  // For EnumWindows, with the main window as `owner`: asks each of its dialogs to close.
+  static BOOL CALLBACK CloseOwnedDialogsProc(HWND window, LPARAM owner);
+
  private:
   struct DataMgrCloser {
     void operator()(ILocalDataMgr* manager) const { manager->Uninit(); }
@@ -148,6 +163,7 @@ class CMainDlg final : public CPlexaEventSink,
   bool InitTabs();
   void RemoveVirusTab();
   bool OnTabClick(int id);
+  UINT ClickTab(PageType type);
   std::shared_ptr<IConfigPage> CreatePageByType(PageType type);
   void ShowPage(PageType type, BOOL force);
   void HideOtherPages(PageType type);

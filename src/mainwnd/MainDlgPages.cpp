@@ -71,6 +71,10 @@ bool CMainDlg::OnTabClick(int id) {
   return page->type != kVirusPage;
 }
 
+UINT CMainDlg::ClickTab(PageType type) {
+  return OnTabClick(std::ranges::find(kPages, type, &PagePlace::type)->tabId);
+}
+
 // Empty on failure.
 std::shared_ptr<IConfigPage> CMainDlg::CreatePageByType(PageType type) {
   IplexaContainer* container = m_containers[type];

@@ -1,4 +1,5 @@
 #include "logs/leak/LeakLogItems.h"
+#include "tests/leak/ParserProperties.h"
 #include "tests/support/LeakLogBytes.h"
 #include "tests/support/Test.h"
 
@@ -66,6 +67,37 @@ TEST(LeakLogParser, KeepsSkipsOrGivesUp) {
   };
   for (const auto& [name, bytes, expected] : cases)
     EXPECT_EQ(ParseCounts(bytes), expected) << name;
+}
+
+// The reader hands the parser a file a piece at a time: wherever the pieces end, within a record,
+// a size or a long gap, the records are those of one parse of the whole.
+TEST(LeakLogParser, GivesTheSameInPiecesAsWhole) {
+  const std::string gap = Le32(0) + std::string(3 * kLeakLogReach, 'x');
+  std::string bytes;
+  for (uint32_t count = 1; count <= 40; ++count) {
+    bytes +=
+        Bytes({.time = count % 7 + 1, .description = std::string(count * 60, 'd'), .count = count});
+    if (count % 10 == 0) bytes += gap;
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool parses;
+  } files[] = {
+      {"records and gaps", bytes, true},
+      {"a gap at the end", bytes + gap, true},
+      {"damage after many records", bytes + Bytes({.end = "x"}) + bytes, false},
+  };
+  for (const auto& [name, file, parses] : files) {
+    const std::optional<LeakLogRecords> whole = ParseLeakLogRecords(file);
+    ASSERT_EQ(whole.has_value(), parses) << name;
+    for (const size_t piece :
+         {size_t{1}, size_t{5}, kLeakLogReach - 1, kLeakLogReach, size_t{65536}}) {
+      std::optional<LeakLogRecords> inPieces;
+      EXPECT_TRUE(ParseInPieces(file, piece, inPieces)) << name << " " << piece;
+      EXPECT_EQ(inPieces, whole) << name << " " << piece;
+    }
+  }
 }
 
 std::vector<CString> Describe(const std::string& bytes, bool merge) {

@@ -53,6 +53,7 @@ TEST(LeakLogReader, VersionsAndDamage) {
 }
 
 TEST(LeakLogReader, AReadErrorOrAWriterIsNoReasonToDelete) {
+  OpenProgramLog();
   const CString path = WorkPath(L"unreadable");
   WriteTestFile(path, LogHeader() + Bytes({}));
   CLeakLogReader reader;
@@ -67,6 +68,7 @@ TEST(LeakLogReader, AReadErrorOrAWriterIsNoReasonToDelete) {
     const ScopedImport badSector(&ReadFile, &BadSector::Read);
     EXPECT_EQ(CountRecords(reader), kNoList);
   }
+  EXPECT_GT(ReadProgramLog().Find(L"[漏洞防御日志]读取文件" + path + L"失败, ErrorCode:23"), 0);
   {
     const UniqueHandle writer =
         OpenFileHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING);

@@ -65,9 +65,16 @@ TEST_F(Actions, OneFileIsAddedAndRecordedByItsRealResult) {
   boxes->agree = true;
   Texts records;
   for (int row = 0; row < std::ssize(files); ++row) {
+    // A refusal is told before it is recorded.
+    std::optional<size_t> recordsAtRefusal;
+    boxes->whileOpen = [&] {
+      boxes->whileOpen = [&] { recordsAtRefusal = GetRecords(L"白名单").size(); };
+    };
     Click(kIdAddIcon, row);
     EXPECT_EQ(boxes->Take().back(),
               CString(row == 0 ? L"确认追加到白名单？" : L"无效文件，无法添加到白名单！"));
+    EXPECT_EQ(recordsAtRefusal, row == 0 ? std::nullopt : std::optional(records.size()));
+    boxes->whileOpen = nullptr;
     records.push_back((row == 0 ? L"成功" : L"失败") +
                       (L" 实时报警一键追加白名单文件：" + files[row]));
   }
@@ -78,31 +85,65 @@ TEST_F(Actions, OneFileIsAddedAndRecordedByItsRealResult) {
 TEST_F(Actions, TheCheckedFilesAreAddedOnceAndRecordedByTheirRealResult) {
   ShowAlarms("program-alarm", "path",
              {WorkPath(L"missing.bat"), MakeFile(L"a.bat", "a"), MakeFile(L"b.bat", "b")});
-  Click(kIdAddCheckedButton);
+  const auto clickAndWaitForTheOutcome = [&] {
+    Click(kIdAddCheckedButton);
+    Texts shown;
+    EXPECT_TRUE(WaitUntil([&] {
+      std::ranges::move(boxes->Take(), std::back_inserter(shown));
+      return !shown.empty();
+    }));
+    return shown;
+  };
+  EXPECT_EQ(clickAndWaitForTheOutcome(), Texts{L"请选择需要追加到白名单的日志！"});
   Click(kIdCheckBox, 0);
-  Click(kIdAddCheckedButton);
+  EXPECT_EQ(clickAndWaitForTheOutcome(), Texts{L"追加了 0 个文件到白名单."});
+  EXPECT_EQ(boxes->lastFlags, UINT{MB_ICONINFORMATION});
   Click(kIdCheckAll);
-  Click(kIdAddCheckedButton);
-  EXPECT_EQ(boxes->Take(), (Texts{L"请选择需要追加到白名单的日志！", L"追加了 0 个文件到白名单.",
-                                  L"追加了 2 个文件到白名单."}));
+  EXPECT_EQ(clickAndWaitForTheOutcome(), Texts{L"追加了 2 个文件到白名单."});
+  EXPECT_EQ(boxes->lastFlags, UINT{MB_ICONINFORMATION});
   EXPECT_EQ(GetRecords(L"白名单"),
             (Texts{L"失败 实时报警追加白名单0个文件", L"成功 实时报警追加白名单2个文件"}));
   EXPECT_EQ(CountListed(), 2);
 }
 
-TEST_F(Actions, ASlowAddIsNotWaitedForAndItsEndIsStillRecorded) {
-  ShowAlarms("program-alarm", "path", {MakeFile(L"other.bat", "other")});
+// However long the data manager takes, the page stays usable, and the add has one outcome.
+TEST_F(Actions, ASlowAddIsOneActionWithOneOutcome) {
+  ShowAlarms("program-alarm", "path", {MakeFile(L"slow.bat", "slow"), MakeFile(L"b.bat", "b")});
   {
     Database store(L"whitelist.db", "");
     const Transaction blocking(store);
-    AddFilesToWhiteList(*dataMgr, {MakeFile(L"slow.bat", "slow")}, 50);
-    EXPECT_EQ(GetRecords(L"白名单"), Texts{L"失败 实时报警追加白名单0个文件"});
-
-    Click(kIdAddIcon, 0);
-    EXPECT_EQ(boxes->Take().back(), L"磁盘扫描过程中不能操作白名单，请等待！");
+    Click(kIdCheckBox, 0);
+    Click(kIdAddCheckedButton);
+    Click(kIdAddCheckedButton);
+    Click(kIdAddIcon, 1);
+    EXPECT_EQ(boxes->Take(),
+              (Texts{L"磁盘扫描过程中不能操作白名单，请等待！", L"确认追加到白名单？",
+                     L"磁盘扫描过程中不能操作白名单，请等待！"}));
+    EXPECT_EQ(GetRecords(L"白名单"), Texts());
   }
-  ASSERT_TRUE(WaitUntil([&] { return GetRecords(L"白名单").size() == 2; }));
-  EXPECT_EQ(GetRecords(L"白名单").back(), L"成功 实时报警追加白名单1个文件");
+  ASSERT_TRUE(WaitUntil([&] { return !GetRecords(L"白名单").empty(); }));
+  Texts shown;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ranges::move(boxes->Take(), std::back_inserter(shown));
+    return !shown.empty();
+  }));
+  EXPECT_EQ(shown, Texts{L"追加了 1 个文件到白名单."});
+  EXPECT_EQ(GetRecords(L"白名单"), Texts{L"成功 实时报警追加白名单1个文件"});
+  EXPECT_EQ(CountListed(), 1);
+}
+
+TEST_F(Actions, AnAddThatEndsOverTheLockIsRecordedButNotShown) {
+  ShowAlarms("program-alarm", "path", {MakeFile(L"late.bat", "late")});
+  {
+    Database store(L"whitelist.db", "");
+    const Transaction blocking(store);
+    Click(kIdCheckBox, 0);
+    Click(kIdAddCheckedButton);
+    locked = true;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !GetRecords(L"白名单").empty(); }));
+  EXPECT_FALSE(WaitUntil([&] { return !boxes->Take().empty(); }, 500));
+  EXPECT_EQ(GetRecords(L"白名单"), Texts{L"成功 实时报警追加白名单1个文件"});
 }
 
 TEST_F(Actions, EachKindOfDeviceIsAllowedInItsOwnWay) {

@@ -70,6 +70,23 @@ TEST_F(StatusBar, RequestsFromBeforeTheWindowStartOneUpdate) {
   EXPECT_FALSE(Dialog().IsVisible());
 }
 
+// The helpers for callers that hold an element, and the click of a caller that passes four values.
+TEST_F(StatusBar, TheMembersForOtherCallersDoWhatTheElementsDo) {
+  BusEndpoint agent(UPDATE_AGENT_ENDPOINT, {UPDMSG_BEGIN_UPDATE});
+  Open();
+  const auto logo = Find(8047);
+  ASSERT_TRUE(logo && IsElementVisible(logo));
+  EXPECT_EQ(ShowElementStyle(logo, FALSE), S_OK);
+  EXPECT_FALSE(IsElementVisible(logo));
+  EXPECT_EQ(ShowElementAndRedraw(logo, TRUE), S_OK);
+  EXPECT_TRUE(IsElementVisible(logo));
+
+  CStatusBarPanel::GetInstance()->OnUpdateButtonClick(1, 2, 3, 4);
+  EXPECT_TRUE(Dialog().IsVisible());
+  EXPECT_TRUE(WaitUntil([&] { return agent.GetReceived().size() == 1; }));
+  ShowWindow(Dialog(), SW_HIDE);
+}
+
 TEST_F(StatusBar, TheButtonFollowsTheTitleOrTheVersion) {
   const std::string button = R"(<Item key="update_button"/>)";
   const auto titled = [](const std::string& title) {

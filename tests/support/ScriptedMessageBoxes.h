@@ -19,11 +19,13 @@ class ScriptedMessageBoxes final : public IPlexaUIProxy, public IPlexaMessageBox
 
   bool agree = true;                // Yes or OK; else No or Cancel.
   std::function<void()> whileOpen;  // Runs once, within the next box.
+  UINT lastFlags = 0;               // Those of the last box.
 
  private:
   STDMETHODIMP_(int)
   Show(HWND, const wchar_t* text, const wchar_t*, UINT flags, int, int, int) override {
     m_texts.emplace_back(text);
+    lastFlags = flags;
     if (whileOpen) std::exchange(whileOpen, nullptr)();
     if ((flags & MB_TYPEMASK) == MB_YESNO) return agree ? IDYES : IDNO;
     return agree ? IDOK : IDCANCEL;

@@ -14,6 +14,7 @@ std::set<int> ReachableFrom(int current, int pages) {
     open.pop_back();
     for (int control = 0; control <= static_cast<int>(PageControl::kLastGroup); ++control) {
       const auto target = TargetPage(static_cast<PageControl>(control), page, pages);
+      if (!IsControlEnabled(static_cast<PageControl>(control), page, pages)) continue;
       if (target && reached.insert(*target).second) open.push_back(*target);
     }
   }
@@ -49,6 +50,32 @@ TEST(Paging, ControlsLeadWhereTheySay) {
   for (const auto& [control, current, pages, target] : cases) {
     EXPECT_EQ(TargetPage(control, current, pages), target)
         << static_cast<int>(control) << " on page " << current << " of " << pages;
+  }
+}
+
+// Labels 1 to 5, then first, previous, next and last.
+TEST(Paging, ControlsAreOfferedOnEachGroup) {
+  using enum PageControl;
+  const auto offered = [](int current, int pages) {
+    std::string states;
+    for (const PageControl control : {kLabel1, kLabel2, kLabel3, kLabel4, kLabel5, kFirstGroup,
+                                      kPreviousGroup, kNextGroup, kLastGroup}) {
+      states += IsControlEnabled(control, current, pages) ? '+' : '-';
+    }
+    return states;
+  };
+  const struct {
+    int current, pages;
+    const char* states;
+  } cases[] = {
+      {1, 3, "+++-- ----"},   {2, 5, "+++++ ----"},  {3, 11, "+++++ --++"}, {6, 11, "+++++ ++++"},
+      {11, 11, "+---- ++--"}, {6, 10, "+++++ ++--"}, {8, 10, "+++++ ++++"}, {10, 10, "+++++ ++--"},
+      {8, 12, "+++++ ++++"},  {7, 12, "+++++ ++++"}, {13, 7, "----- ++--"}, {4, 3, "+++-- ----"},
+  };
+  for (const auto& [current, pages, states] : cases) {
+    std::string expected = states;
+    std::erase(expected, ' ');
+    EXPECT_EQ(offered(current, pages), expected) << "page " << current << " of " << pages;
   }
 }
 

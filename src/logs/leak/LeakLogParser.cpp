@@ -12,6 +12,10 @@ namespace {
 constexpr size_t kSizeField = sizeof(uint32_t);
 // Fewer bytes at the end of the file are not looked at.
 constexpr size_t kMinRecordSize = 7;
+// The fields of a body may run past its size, but never past the size's own reach.
+static_assert(kSizeField + 1 + 3 * sizeof(uint32_t) + 3 * kSizeField + kMaxResultSize +
+                  kMaxDescriptionSize + kMaxDetailSize + sizeof(uint32_t) <=
+              kLeakLogReach);
 
 // Each Take removes its field from the front of `bytes`, or answers false.
 
@@ -55,34 +59,68 @@ Body ReadBody(std::string_view bytes, size_t size, LeakLogRecord& record) {
   return size <= used ? Body::kRead : Body::kDamaged;
 }
 
-// A size of 0 begins a gap. The next record is the one whose body begins at the next marker.
-std::string_view SkipGap(std::string_view bytes) {
-  const size_t marker = bytes.find(kBodyBegin, 2 * kSizeField);
-  return marker == bytes.npos ? std::string_view() : bytes.substr(marker - kSizeField);
-}
-
 }  // namespace
 
-std::optional<LeakLogRecords> ParseLeakLogRecords(std::string_view bytes) {
-  LeakLogRecords records;
-  while (bytes.size() >= kMinRecordSize) {
-    std::string_view body = bytes;
-    uint32_t size = 0;
-    if (!TakeNumber(body, size) || size > kMaxBodySize || size > body.size()) return std::nullopt;
-    if (size == 0) {
-      bytes = SkipGap(bytes);
-      continue;
+size_t LeakLogParser::Parse(std::string_view bytes, bool atEnd) {
+  const size_t given = bytes.size();
+  while (!m_bDamaged) {
+    if (m_gapSearch) {
+      // A size of 0 begins a gap. The next record is the one whose body begins at the next marker.
+      const size_t marker = bytes.find(kBodyBegin, *m_gapSearch);
+      if (marker != bytes.npos) {
+        bytes.remove_prefix(marker - kSizeField);
+        m_gapSearch.reset();
+        continue;
+      }
+      if (atEnd) break;
+      // The marker may be the next byte read, and its record begins a size field before it.
+      const size_t searched = std::max(*m_gapSearch, bytes.size());
+      const size_t done = bytes.size() > kSizeField ? bytes.size() - kSizeField : 0;
+      bytes.remove_prefix(done);
+      m_gapSearch = searched - done;
+      break;
     }
-
-    LeakLogRecord record;
-    const Body outcome = ReadBody(body, size, record);
-    if (outcome == Body::kDamaged) return std::nullopt;
-    if (outcome == Body::kRead) {
-      if (records.size() == kMaxLeakLogRecords) records.pop_front();
-      if (record.time != 0) records.push_back(std::move(record));
-    }
-    bytes = body.substr(size);
+    if (bytes.size() < (atEnd ? kMinRecordSize : kLeakLogReach) || !ParseRecord(bytes)) break;
   }
-  records.sort([](const LeakLogRecord& a, const LeakLogRecord& b) { return a.time > b.time; });
-  return records;
+  return given - bytes.size();
+}
+
+// Removes the record at the front of `bytes`, which reach the end of the file or kLeakLogReach
+// further, and answers false when the frames are damaged.
+bool LeakLogParser::ParseRecord(std::string_view& bytes) {
+  std::string_view body = bytes;
+  uint32_t size = 0;
+  if (!TakeNumber(body, size) || size > kMaxBodySize || size > body.size()) {
+    m_bDamaged = true;
+    return false;
+  }
+  if (size == 0) {
+    m_gapSearch = 2 * kSizeField;
+    return true;
+  }
+
+  LeakLogRecord record;
+  const Body outcome = ReadBody(body, size, record);
+  if (outcome == Body::kDamaged) {
+    m_bDamaged = true;
+    return false;
+  }
+  if (outcome == Body::kRead) {
+    if (m_records.size() == kMaxLeakLogRecords) m_records.pop_front();
+    if (record.time != 0) m_records.push_back(std::move(record));
+  }
+  bytes = body.substr(size);
+  return true;
+}
+
+std::optional<LeakLogRecords> LeakLogParser::TakeRecords() {
+  if (m_bDamaged) return std::nullopt;
+  m_records.sort([](const LeakLogRecord& a, const LeakLogRecord& b) { return a.time > b.time; });
+  return std::move(m_records);
+}
+
+std::optional<LeakLogRecords> ParseLeakLogRecords(std::string_view bytes) {
+  LeakLogParser parser;
+  parser.Parse(bytes, true);
+  return parser.TakeRecords();
 }

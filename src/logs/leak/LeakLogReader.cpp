@@ -1,6 +1,8 @@
 #include "logs/leak/LeakLogReader.h"
 
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "host/log/MyLog.h"
 #include "platform/window/Boundary.h"
@@ -10,25 +12,42 @@ namespace {
 
 constexpr DWORD kHeaderSize = sizeof(LeakLogFormat::Header);
 
+// Never ERROR_SUCCESS: a call that failed without saying why still failed.
+DWORD GetFailure() {
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? error : ERROR_READ_FAULT;
+}
+
 bool ReadExactly(HANDLE file, void* buffer, DWORD size) {
   DWORD read = 0;
   return ReadFile(file, buffer, size, &read, nullptr) && read == size;
 }
 
-// Read, not mapped: a disk error is then a failed call instead of the end of the process.
-std::optional<std::string> ReadRecordArea(HANDLE file) {
-  constexpr size_t kChunk = 1 << 20;  // Windows XP refuses very large reads.
+// Read, not mapped: a disk error is then a failed call instead of the end of the process. A piece
+// at a time, so that the largest file takes no more memory than the smallest. Answers the error of
+// a failed read, or ERROR_HANDLE_EOF when the file ends with its header.
+DWORD ReadRecordArea(HANDLE file, LeakLogParser& parser) {
+  constexpr size_t kPiece = 1 << 20;  // Windows XP refuses very large reads.
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size) || size.QuadPart <= kHeaderSize || size.QuadPart > MAXLONG ||
-      SetFilePointer(file, kHeaderSize, nullptr, FILE_BEGIN) != kHeaderSize) {
-    return std::nullopt;
+  if (!GetFileSizeEx(file, &size)) return GetFailure();
+  if (size.QuadPart <= kHeaderSize) return ERROR_HANDLE_EOF;
+  if (SetFilePointer(file, kHeaderSize, nullptr, FILE_BEGIN) != kHeaderSize) return GetFailure();
+
+  std::vector<char> buffer(kLeakLogReach + kPiece);
+  size_t held = 0;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file, buffer.data() + held, static_cast<DWORD>(buffer.size() - held), &read,
+                  nullptr)) {
+      return GetFailure();
+    }
+    held += read;
+    const bool atEnd = read == 0;
+    const size_t done = parser.Parse({buffer.data(), held}, atEnd);
+    if (atEnd || parser.IsDamaged()) return ERROR_SUCCESS;
+    std::memmove(buffer.data(), buffer.data() + done, held - done);
+    held -= done;
   }
-  std::string bytes(size.LowPart - kHeaderSize, '\0');
-  for (size_t at = 0; at < bytes.size(); at += kChunk) {
-    const auto count = static_cast<DWORD>(std::min(kChunk, bytes.size() - at));
-    if (!ReadExactly(file, &bytes[at], count)) return std::nullopt;
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -74,16 +93,24 @@ UniqueHandle CLeakLogReader::OpenLog() {
 }
 
 CLeakLogReader::Load CLeakLogReader::LoadRecords(UniqueHandle file) {
-  // A file too large for the memory is not a damaged one.
-  return CatchAll(Load::kUnreadable, [&] {
-    const std::optional<std::string> bytes = file ? ReadRecordArea(file.get()) : std::nullopt;
-    file.reset();  // The writer is locked out until here.
-    if (!bytes) return Load::kUnreadable;
-
-    std::optional<LeakLogRecords> records = ParseLeakLogRecords(*bytes);
-    if (!records) return Load::kDamaged;
-    m_records = std::move(*records);
-    m_state = State::kParsed;
-    return Load::kParsed;
+  if (!file) return Load::kUnreadable;
+  std::optional<LeakLogRecords> records;
+  const DWORD error = CatchAll(DWORD{ERROR_NOT_ENOUGH_MEMORY}, [&] {
+    LeakLogParser parser;
+    const DWORD readError = ReadRecordArea(file.get(), parser);
+    if (readError == ERROR_SUCCESS) records = parser.TakeRecords();
+    return readError;
   });
+  file.reset();  // The writer is locked out until here.
+
+  // A file that could not be read is not a damaged one.
+  if (error != ERROR_SUCCESS) {
+    if (error != ERROR_HANDLE_EOF)
+      LogTrace(L"[漏洞防御日志]读取文件%s失败, ErrorCode:%d", m_path, error);
+    return Load::kUnreadable;
+  }
+  if (!records) return Load::kDamaged;
+  m_records = std::move(*records);
+  m_state = State::kParsed;
+  return Load::kParsed;
 }

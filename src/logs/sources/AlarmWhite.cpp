@@ -95,7 +95,7 @@ int CAlarmWhite::AddtoWhiteList() {
     std::vector<CString> paths;
     for (const ListRow& row : rows)
       paths.push_back(row[kAlarmPathCell]);
-    AddFilesToWhiteList(*dataMgr, paths);
+    AddFilesToWhiteList(*dataMgr, paths, GetOwner());
   }
   return 0;
 }

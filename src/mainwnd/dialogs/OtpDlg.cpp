@@ -49,13 +49,16 @@ COtpDlg::COtpDlg()
 bool COtpDlg::OnBeforeBuild() {
   const bool loaded = LoadHostSetting(&HostSettingHolder::Instance());
   m_pHostSetting = loaded ? dynamic_cast<IHostSetting3*>(GetHostSetting()) : nullptr;
-  return m_pHostSetting && GetOtpVerifier(m_pHostSetting);
+  m_pOtpVerifier = m_pHostSetting ? GetOtpVerifier(m_pHostSetting) : nullptr;
+  return m_pOtpVerifier != nullptr;
 }
 
 bool COtpDlg::BindElements() {
+  const auto verifier = std::move(m_pOtpVerifier);
   SetProductTitle(kTitleId, LoadText(IDS_OTP));
   if (!HasElements({kTitleId, kCloseButtonId, kCopyButtonId, kCodeId})) return false;
-  ShowCode();
+  // The first password comes from the provider that the opening found, and only when it says so.
+  if (verifier) ShowCode(*verifier, true);
   FindAndAdvise(kCloseButtonId);
   FindAndAdvise(kCopyButtonId);
   return true;
@@ -67,17 +70,19 @@ UINT COtpDlg::OnElementClick(int id, IDispatch*) {
 }
 
 LRESULT COtpDlg::OnRefreshCode(UINT, WPARAM, LPARAM, BOOL&) {
-  return ShowCode() ? 0 : 1;
+  const auto verifier = m_pHostSetting ? GetOtpVerifier(m_pHostSetting) : nullptr;
+  return verifier && ShowCode(*verifier, false) ? 0 : 1;
 }
 
-bool COtpDlg::ShowCode() {
-  const auto verifier = m_pHostSetting ? GetOtpVerifier(m_pHostSetting) : nullptr;
+// With `trustResult` a code is shown only when the provider answers that it gave one.
+bool COtpDlg::ShowCode(IOtpVerifier& verifier, bool trustResult) {
   const auto element = Find(kCodeId);
-  if (!verifier || !element) return false;
+  if (!element) return false;
 
+  BOOL gave = FALSE;
   const CString code =
-      FillText(kCodeCapacity, [&](wchar_t* out) { verifier->GetCode(out, kCodeCapacity); });
-  if (!code.IsEmpty()) SetElementText(element, code);
+      FillText(kCodeCapacity, [&](wchar_t* out) { gave = verifier.GetCode(out, kCodeCapacity); });
+  if ((gave || !trustResult) && !code.IsEmpty()) SetElementText(element, code);
   return true;
 }
 

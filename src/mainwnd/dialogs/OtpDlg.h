@@ -24,8 +24,10 @@ class COtpDlg final : public CPlexaDialog {
   bool BindElements() override;
   UINT OnElementClick(int id, IDispatch*) override;
   LRESULT OnRefreshCode(UINT, WPARAM, LPARAM, BOOL&);
-  bool ShowCode();
+  bool ShowCode(IOtpVerifier& verifier, bool trustResult);
   bool OnCopyCode();
 
   IHostSetting3* m_pHostSetting = nullptr;
+  // The provider that the opening found, until it has shown the first password.
+  UniqueSubInterface<IOtpVerifier> m_pOtpVerifier;
 };

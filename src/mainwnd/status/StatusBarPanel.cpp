@@ -20,6 +20,21 @@ UpdateButtonCtrl& Button() {
 
 }  // namespace
 
+HRESULT ShowElementStyle(IplexaElement* element, BOOL show) {
+  return SetElementVisible(element, show);
+}
+
+HRESULT ShowElementAndRedraw(IplexaElement* element, BOOL show) {
+  const HRESULT result = SetElementVisible(element, show);
+  RedrawElement(element, TRUE);
+  return result;
+}
+
+HRESULT AdviseElementById(IplexaContainer* parent, int id, BOOL deep, IDispatch* sink,
+                          CAtlAdviser& adviser) {
+  return adviser.Advise(GetElementById(parent, id, deep != FALSE), sink);
+}
+
 CStatusBarPanel* CStatusBarPanel::GetInstance() {
   static CStatusBarPanel instance;
   return &instance;
@@ -60,7 +75,7 @@ BOOL CStatusBarPanel::InitChildren() {
 }
 
 BOOL CStatusBarPanel::AdviseUpdateButton() {
-  return SUCCEEDED(m_adviser.Advise(GetElementById(m_pStatusBar, kUpdateButtonId), this));
+  return SUCCEEDED(AdviseElementById(m_pStatusBar, kUpdateButtonId, TRUE, this, m_adviser));
 }
 
 BOOL CStatusBarPanel::CreateTipsWindows() {
@@ -91,8 +106,12 @@ void CStatusBarPanel::ApplyCustomLogo() {
 }
 
 UINT CStatusBarPanel::OnElementClick(int id, IDispatch*) {
-  if (id == kUpdateButtonId) Button().RequestUpdate();
+  if (id == kUpdateButtonId) OnUpdateButtonClick(0, 0, 0, 0);
   return 0;
+}
+
+void __stdcall CStatusBarPanel::OnUpdateButtonClick(UINT, UINT, UINT, UINT) {
+  Button().RequestUpdate();
 }
 
 LONG CStatusBarPanel::OnElementEvent2(UINT state, UINT previousState, IDispatch* sender) {

@@ -3,6 +3,14 @@
 #include "ui/engine/Events.h"
 #include "update/StatusBar.h"
 
+// For callers that have an element and a sink. The first two set the element's visible bit, the
+// second redraws it at once as well. The third advises the sink on the element of that id, for as
+// long as the adviser keeps it.
+HRESULT ShowElementStyle(IplexaElement* element, BOOL show);
+HRESULT ShowElementAndRedraw(IplexaElement* element, BOOL show);
+HRESULT AdviseElementById(IplexaContainer* parent, int id, BOOL deep, IDispatch* sink,
+                          CAtlAdviser& adviser);
+
 // The strip at the bottom of the main window: the logo, the update button, and the two tips
 // windows that float beside that. UI thread.
 class CStatusBarPanel final : public CPlexaEventSink, public IStatusBar {
@@ -20,6 +28,9 @@ class CStatusBarPanel final : public CPlexaEventSink, public IStatusBar {
 
   RECT GetRect(BOOL refresh);
   void RedrawIfIdle();
+
+  // The same as a click on the update button, for a caller that passes four values.
+  void __stdcall OnUpdateButtonClick(UINT, UINT, UINT, UINT);
 
   void SetUpdateState(int state) override;
   BOOL ShowServerTips(BOOL show) override;

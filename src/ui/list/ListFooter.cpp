@@ -119,7 +119,7 @@ void CListFooter::UpdateButtons() {
   for (size_t index = 0; index < m_children.size(); ++index) {
     if (kChildren[index].id == 0) continue;
     SetElementEnabled(m_children[index],
-                      TargetPage(kChildren[index].control, m_nCurPage, pages).has_value());
+                      IsControlEnabled(kChildren[index].control, m_nCurPage, pages));
   }
   HighlightSelected();
   Relayout();
@@ -162,8 +162,9 @@ UINT CListFooter::OnElementClick(int id, IDispatch*) {
 
 void CListFooter::OnClick(PageControl control) {
   const int total = GetTotal();
-  const auto page = TargetPage(control, m_nCurPage, CountPages(total, m_nPageSize));
-  if (!page || *page == m_nCurPage) return;
+  const int pages = CountPages(total, m_nPageSize);
+  const auto page = TargetPage(control, m_nCurPage, pages);
+  if (!IsControlEnabled(control, m_nCurPage, pages) || !page || *page == m_nCurPage) return;
   m_nCurPage = *page;
   if (m_bLocalPaging) m_pList->ShowStoredRows(RowsOfPage(m_nCurPage, total, m_nPageSize));
   UpdateButtons();

@@ -41,3 +41,11 @@ std::optional<int> TargetPage(PageControl control, int current, int pages) {
   }
   return std::nullopt;
 }
+
+bool IsControlEnabled(PageControl control, int current, int pages) {
+  if (TargetPage(control, current, pages)) return true;
+  const bool onward = control == PageControl::kNextGroup || control == PageControl::kLastGroup;
+  const int first = GroupStart(current);
+  const int last = first + kPagesPerGroup - 1;
+  return onward && first > 1 && last == pages && current != first && current != last;
+}

@@ -35,3 +35,8 @@ enum class PageControl {
 // The page that a control leads to; none for a control that is to be disabled. A move to another
 // group leads to that group's first page. `current` may lie beyond a list that has shrunk.
 std::optional<int> TargetPage(PageControl control, int current, int pages);
+
+// Whether the footer offers the control: whatever leads to a page, and, as the footer has always
+// done, the moves onward from the middle pages of a full last group, where they lead nowhere.
+// Beyond a list that has shrunk, only what leads to a page.
+bool IsControlEnabled(PageControl control, int current, int pages);

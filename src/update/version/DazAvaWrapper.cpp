@@ -2,7 +2,6 @@
 
 #include "host/Paths.h"
 #include "host/loader/TrustedLoader.h"
-#include "sdk/VersionLibraries.h"
 
 CDazAvaWrapper* CDazAvaWrapper::GetInstance() {
   static CDazAvaWrapper instance;
@@ -10,16 +9,22 @@ CDazAvaWrapper* CDazAvaWrapper::GetInstance() {
 }
 
 BOOL CDazAvaWrapper::Load() {
-  if (!m_hModule) m_hModule = TrustedLoadLibrary(GetHostSubPath(L"Dazava.dll"));
-  return m_hModule != nullptr;
+  if (m_bLoaded) return TRUE;
+  const HMODULE library = TrustedLoadLibrary(GetHostSubPath(L"Dazava.dll"));
+  if (!library) return FALSE;
+
+  m_exports = {
+      .getSafeSubTitle = GetExport<GetProductTextFn>(library, "GetSafeSubTitle"),
+      .getGalethVersion = GetProcAddress(library, "GetGalethVersion"),
+      .getRazIdorVersion = GetProcAddress(library, "GetRazIdorVersion"),
+      .isBetaVersion = GetExport<IsBetaVersionFn>(library, "IsBetaVersion"),
+      .getExTitleA = GetProcAddress(library, "GetExTitleA"),
+      .getExTitleW = GetExport<GetProductTextFn>(library, "GetExTitleW"),
+  };
+  m_bLoaded = TRUE;
+  return TRUE;
 }
 
-bool CDazAvaWrapper::IsBetaVersion() const {
-  auto* isBeta = GetExport<IsBetaVersionFn>(m_hModule, "IsBetaVersion");
-  return isBeta && isBeta();
-}
-
-CString CDazAvaWrapper::GetText(const char* name) const {
-  auto* get = GetExport<GetProductTextFn>(m_hModule, name);
+CString CDazAvaWrapper::GetText(GetProductTextFn* get) {
   return get ? FillText(MAX_PATH, [&](wchar_t* out) { get(out, MAX_PATH); }) : CString();
 }
