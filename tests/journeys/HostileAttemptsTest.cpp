@@ -136,6 +136,8 @@ TEST(HostileProgram, GuessesAreAnsweredEverMoreSlowlyAndOnlyWithShortNames) {
   TypeCredentials(dialog, L"守夜人", GetAdminPassword());
   const DWORD again = GetTickCount();
   PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return !GetElement(dialog, kLoginButton).enabled; }));
+  SaveScreenshot(dialog, L"sign-in-held");
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
   EXPECT_GE(GetTickCount() - again, 2000u);
   const HWND main = marvolt.WaitForMainWindow();
