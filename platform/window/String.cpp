@@ -177,6 +177,27 @@ CStringA ToMultiByte(std::wstring_view text, UINT codePage) {
   return bytes;
 }
 
+std::optional<CStringA> ToMultiByteExactly(std::wstring_view text, UINT codePage) {
+  if (text.empty()) return CStringA();
+  BOOL usedDefault = FALSE;
+  const auto convert = [&](char* out, size_t size) {
+    return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(),
+                               static_cast<int>(text.size()), out, static_cast<int>(size), nullptr,
+                               &usedDefault);
+  };
+  const int length = convert(nullptr, 0);
+  if (length <= 0) {
+    // The code pages of Unicode take neither the flag nor the question, and lose only what is no
+    // character at all: that does not read back the same.
+    CStringA bytes = ToMultiByte(text, codePage);
+    if (bytes.empty() || FromMultiByte(bytes, codePage).View() != text) return std::nullopt;
+    return bytes;
+  }
+  CStringA bytes(static_cast<size_t>(length), '\0');
+  if (convert(bytes.data(), bytes.size()) != length || usedDefault) return std::nullopt;
+  return bytes;
+}
+
 CString FromMultiByte(std::string_view bytes, UINT codePage) {
   const auto convert = [&](wchar_t* out, int size) {
     return MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out,

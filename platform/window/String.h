@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdarg>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -122,6 +123,10 @@ CString FillText(int capacity, Fill&& fill) {
 
 CStringA ToMultiByte(std::wstring_view text, UINT codePage);
 CString FromMultiByte(std::string_view bytes, UINT codePage);
+
+// The same, but nothing when the code page has no place for some character: the text would come
+// out with a look-alike or the default character in its place, and so the same as other texts.
+std::optional<CStringA> ToMultiByteExactly(std::wstring_view text, UINT codePage);
 
 inline CStringA ToUtf8(const CString& text) {
   return ToMultiByte(text.View(), CP_UTF8);

@@ -21,14 +21,15 @@ BOOL ForwardToRunningInstance() {
   if (!window) return TRUE;
 
   // While the main window waits for a dialog, the dialog comes forward in its place: the main
-  // window raised itself would cover it.
+  // window raised itself would cover it. Nothing here waits for the first process, which may be
+  // busy or hung: showing another process's window synchronously waits for its thread.
   const CString commandLine = GetCommandLineW();
   if (IsIconic(window)) {
-    ShowWindow(window, SW_RESTORE);
+    ShowWindowAsync(window, SW_RESTORE);
     SetForegroundWindow(GetWindowInUse(window));
   }
   if (ShouldShowRunningWindow(commandLine)) {
-    ShowWindow(window, SW_SHOW);
+    ShowWindowAsync(window, SW_SHOW);
     SetForegroundWindow(GetWindowInUse(window));
   }
   if (const auto command = ChooseForwardedCommand(commandLine)) {
@@ -41,8 +42,9 @@ bool ActivateRunningDialog(const wchar_t* name, UINT message) {
   const HWND dialog = FindWindowW(nullptr, CString(kProductTitle) + L"——" + name);
   if (!dialog) return false;
 
-  if (IsIconic(dialog)) ShowWindow(dialog, SW_RESTORE);
-  SendMessageTimeoutW(dialog, message, 0, 0, SMTO_NORMAL, kHungDialogMs, nullptr);
+  if (IsIconic(dialog)) ShowWindowAsync(dialog, SW_RESTORE);
+  SendMessageTimeoutW(dialog, message, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kHungDialogMs,
+                      nullptr);
   SetForegroundWindow(dialog);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "host/text/MD5.h"
 #include "mainwnd/LogonConf.h"
 #include "mainwnd/MainDlg.h"
+#include "mainwnd/SignInDelay.h"
 #include "res/resource.h"
 #include "ui/UiSession.h"
 
@@ -17,11 +18,21 @@ constexpr int kPasswordEditId = 10906;
 constexpr int kLoginButtonId = 10907;
 constexpr int kInputPanelId = 10908;
 
+// A longer name is no account's; the edit takes no more, whatever the layout says.
+constexpr int kMaxUserNameLength = 64;
+
 constexpr wchar_t kLoginAction[] = L"登录";
 constexpr wchar_t kDetailPrefix[] = L"登录用户:";
 
-CString MakeDigest(const CString& password) {
-  return FromUtf8(MD5(ToMultiByte(password.View(), CP_THREAD_ACP)).ToHexString()).MakeLower();
+// Of this process, whichever of its sign-in dialogs they were made at. UI thread.
+int g_nWrongSignIns = 0;
+
+// Nothing for a password that the code page cannot hold: its characters would come out as "?" or
+// as look-alikes, and it would open the account of another password.
+std::optional<CString> MakeDigest(const CString& password) {
+  const auto bytes = ToMultiByteExactly(password.View(), CP_THREAD_ACP);
+  if (!bytes) return std::nullopt;
+  return FromUtf8(MD5(*bytes).ToHexString()).MakeLower();
 }
 
 }  // namespace
@@ -42,10 +53,11 @@ bool CLoginDlg::OnBeforeBuild() {
 
 bool CLoginDlg::BindElements() {
   const auto panel = GetElementById<IplexaContainer>(m_content.root, kInputPanelId, false);
-  const auto button = GetElementById(panel, kLoginButtonId);
+  m_pLoginButton = GetElementById(panel, kLoginButtonId);
   m_pUserEdit = GetElementById<IplexaEdit>(panel, kUserEditId);
   m_pPasswordEdit = GetElementById<IplexaEdit>(panel, kPasswordEditId);
-  if (!button || !m_pUserEdit || !m_pPasswordEdit) return false;
+  if (!m_pLoginButton || !m_pUserEdit || !m_pPasswordEdit) return false;
+  m_pUserEdit->SetMaxLength(kMaxUserNameLength);
 
   int tabOrder = 0;
   for (IplexaEdit* edit : {m_pUserEdit.Get(), m_pPasswordEdit.Get()}) {
@@ -53,8 +65,8 @@ bool CLoginDlg::BindElements() {
     edit->SetTabOrder(++tabOrder);
     SetElementVisible(edit, TRUE);
   }
-  button->SetTabOrder(++tabOrder);
-  m_adviser.Advise(button, this);
+  m_pLoginButton->SetTabOrder(++tabOrder);
+  m_adviser.Advise(m_pLoginButton, this);
   return true;
 }
 
@@ -71,8 +83,10 @@ void CLoginDlg::OnOpened() {
 }
 
 void CLoginDlg::OnDestroyed() {
+  m_answerDelay.Stop();
   m_pUserEdit.Release();
   m_pPasswordEdit.Release();
+  m_pLoginButton.Release();
 }
 
 UINT CLoginDlg::OnElementClick(int id, IDispatch*) {
@@ -81,7 +95,9 @@ UINT CLoginDlg::OnElementClick(int id, IDispatch*) {
 }
 
 void CLoginDlg::OnLogin() {
-  const CString name = GetEditText(m_pUserEdit).Trim(L" ");
+  if (m_answerDelay.IsRunning()) return;
+  // Another program can put a longer text into the edit than it lets a person type.
+  const CString name = GetEditText(m_pUserEdit).Left(kMaxUserNameLength).Trim(L" ");
   const CString password = GetEditText(m_pPasswordEdit);
   if (name.IsEmpty()) return;
   if (!m_pHostSetting) {
@@ -89,17 +105,31 @@ void CLoginDlg::OnLogin() {
     return;
   }
 
+  const UINT delayMs = GetSignInDelayMs(g_nWrongSignIns);
+  if (delayMs == 0) return Answer(name, password);
+  SetElementEnabled(m_pLoginButton, FALSE);
+  m_answerDelay.Start(delayMs, [this, name, password] {
+    m_answerDelay.Stop();
+    SetElementEnabled(m_pLoginButton, TRUE);
+    Answer(name, password);
+  });
+}
+
+void CLoginDlg::Answer(const CString& name, const CString& password) {
   SetLogonUser(nullptr);
   if (SignInAccount(name, password) || SignInWithOtp(name, password)) {
+    g_nWrongSignIns = 0;
     CloseWithResult(kSignedIn);
   } else {
+    ++g_nWrongSignIns;
     Refuse(name);
   }
 }
 
 bool CLoginDlg::SignInAccount(const CString& name, const CString& password) {
+  const auto digest = MakeDigest(password);
   ILogonUser* user = nullptr;
-  if (m_pHostSetting->Login(name, MakeDigest(password), &user) != 1 || !user) return false;
+  if (!digest || m_pHostSetting->Login(name, *digest, &user) != 1 || !user) return false;
 
   SetLogonUser(user);
   UiSession::Instance().SetUserName(name);

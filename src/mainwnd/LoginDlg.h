@@ -2,6 +2,7 @@
 
 #include "sdk/HostSetting.h"
 #include "ui/PlexaDialog.h"
+#include "ui/engine/UiThread.h"
 
 class CMainDlg;
 
@@ -30,7 +31,9 @@ class CLoginDlg final : public CPlexaDialog {
   void OnDestroyed() override;
   UINT OnElementClick(int id, IDispatch*) override;
 
+  // After a run of wrong tries the answer waits, and meanwhile the dialog takes no other.
   void OnLogin();
+  void Answer(const CString& name, const CString& password);
   bool SignInAccount(const CString& name, const CString& password);
   bool SignInWithOtp(const CString& name, const CString& password);
   void Refuse(const CString& name);
@@ -38,6 +41,8 @@ class CLoginDlg final : public CPlexaDialog {
 
   CComPtr<IplexaEdit> m_pUserEdit;
   CComPtr<IplexaEdit> m_pPasswordEdit;
+  CComPtr<IplexaElement> m_pLoginButton;
+  UiTimer m_answerDelay;
   IHostSetting* m_pHostSetting = nullptr;  // Null when the library is missing.
   CMainDlg* const m_pOwner;
 };

@@ -19,12 +19,14 @@
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
 
-// From other components in this process. lParam is a text: a file, an address or a device's id.
+// From other components in this process. lParam is the number of a text that the sender put in
+// LiveRequests<CString>, and the window takes it back, sent or posted: a file, an address, a
+// device's id, or a text for the alarm page. Any other lParam but 0 is ignored.
 constexpr UINT UM_ADD_TO_WHITELIST = 1031;
 constexpr UINT UM_OPEN_URL = 1039;
 constexpr UINT UM_DEVICE_READ_ONLY = 1040;
 constexpr UINT UM_DEVICE_READ_WRITE = 1041;
-constexpr UINT UM_ALARM_PAGE_NOTIFY = 6033;  // These two hand over a text from malloc.
+constexpr UINT UM_ALARM_PAGE_NOTIFY = 6033;
 constexpr UINT UM_ALARM_PAGE_TEXT = 0x8400;
 constexpr UINT UM_RELOAD_CONFIG = 0x8003;  // No text; counts as the user's activity.
 
@@ -204,11 +206,11 @@ class CMainDlg final : public CPlexaEventSink,
   void CheckSvrScanning();
 
   // MainDlgRequests.cpp: from other components in this process.
-  LRESULT OnAddToWhiteList(UINT, WPARAM, LPARAM text, BOOL&);
-  LRESULT OnOpenUrl(UINT, WPARAM, LPARAM text, BOOL&);
-  LRESULT OnSetDeviceState(UINT message, WPARAM, LPARAM text, BOOL&);
+  LRESULT OnAddToWhiteList(UINT, WPARAM, LPARAM request, BOOL&);
+  LRESULT OnOpenUrl(UINT, WPARAM, LPARAM request, BOOL&);
+  LRESULT OnSetDeviceState(UINT message, WPARAM, LPARAM request, BOOL&);
   LRESULT OnReloadConfig(UINT, WPARAM action, LPARAM, BOOL&);
-  LRESULT OnAlarmPageText(UINT message, WPARAM wParam, LPARAM text, BOOL&);
+  LRESULT OnAlarmPageText(UINT message, WPARAM wParam, LPARAM request, BOOL&);
 
   // MainDlgScanTask.cpp
   void InitSharedInfo();

@@ -1,39 +1,44 @@
 // What other components in this process ask of the main window. A message does not say who sent
-// it, so one that changes something needs the rights of whoever is signed in.
-#include <cstdlib>
-
+// it, so one that changes something needs the rights of whoever is signed in, and its text comes
+// as the number of a live request, which the handler takes back first, whatever it then does.
 #include "host/HostSettingHolder.h"
 #include "host/SignInState.h"
 #include "logs/AlarmActions.h"
 #include "logs/RealTimeAlarmPage.h"
 #include "mainwnd/MainDlg.h"
+#include "ui/LiveRequests.h"
 
 namespace {
 
 constexpr WPARAM kReloadSettings = 1;
 
-CString AsText(LPARAM text) {
-  return reinterpret_cast<const wchar_t*>(text);
+std::optional<CString> TakeText(LPARAM request) {
+  return LiveRequests<CString>::Take(request);
 }
 
 }  // namespace
 
-LRESULT CMainDlg::OnAddToWhiteList(UINT, WPARAM, LPARAM text, BOOL&) {
-  if (!text || m_bLocked || !HasRoleOrOtp(kRoleAlarms) || !m_pLocalDataMgr) return 0;
+LRESULT CMainDlg::OnAddToWhiteList(UINT, WPARAM, LPARAM request, BOOL&) {
+  const auto file = TakeText(request);
+  if (!file || m_bLocked || !HasRoleOrOtp(kRoleAlarms) || !m_pLocalDataMgr) return 0;
   if (WarnIfDataMgrBusy(*m_pLocalDataMgr) || WarnIfServerScanning()) return 0;
-  AddFileToWhiteList(*m_pLocalDataMgr, AsText(text));
+  AddFileToWhiteList(*m_pLocalDataMgr, *file);
   return 0;
 }
 
-LRESULT CMainDlg::OnOpenUrl(UINT, WPARAM, LPARAM text, BOOL&) {
+LRESULT CMainDlg::OnOpenUrl(UINT, WPARAM, LPARAM request, BOOL&) {
+  const auto url = TakeText(request);
+  // A number that was never handed out is not even worth a complaint.
+  if (!url && request != LiveRequests<CString>::kNone) return 1;
   // A browser over the lock would be a way around it.
-  return !m_bLocked && OpenUrl(AsText(text)) ? 0 : 1;
+  return !m_bLocked && OpenUrl(url.value_or(CString())) ? 0 : 1;
 }
 
-LRESULT CMainDlg::OnSetDeviceState(UINT message, WPARAM, LPARAM text, BOOL&) {
-  if (!text || m_bLocked || !HasRole(kRoleDevices)) return 0;
+LRESULT CMainDlg::OnSetDeviceState(UINT message, WPARAM, LPARAM request, BOOL&) {
+  const auto device = TakeText(request);
+  if (!device || m_bLocked || !HasRole(kRoleDevices)) return 0;
   const DeviceState state = message == UM_DEVICE_READ_ONLY ? kDeviceReadOnly : kDeviceReadWrite;
-  SetDeviceState(Device::FromId(AsText(text)), state, L"设备ID");
+  SetDeviceState(Device::FromId(*device), state, L"设备ID");
   return 0;
 }
 
@@ -48,16 +53,15 @@ LRESULT CMainDlg::OnReloadConfig(UINT, WPARAM action, LPARAM, BOOL&) {
   return 0;
 }
 
-// The sender gives the text up: it is ours to free.
-LRESULT CMainDlg::OnAlarmPageText(UINT message, WPARAM wParam, LPARAM text, BOOL&) {
-  const Unique<wchar_t*, &std::free> owned(reinterpret_cast<wchar_t*>(text));
+LRESULT CMainDlg::OnAlarmPageText(UINT message, WPARAM wParam, LPARAM request, BOOL&) {
+  const auto text = TakeText(request);
   auto* page = FindPage<CRealTimeAlarmPage>(kAlarmPage);
-  if (!owned || !page || !IsElementVisible(m_containers[kAlarmPage])) return 0;
+  if (!text || !page || !IsElementVisible(m_containers[kAlarmPage])) return 0;
 
   if (message == UM_ALARM_PAGE_TEXT) {
-    page->OnNotifyText(wParam, owned.get());
+    page->OnNotifyText(wParam, *text);
   } else {
-    page->OnNotify6033(owned.get());
+    page->OnNotify6033(*text);
   }
   return 0;
 }

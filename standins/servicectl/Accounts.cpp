@@ -11,9 +11,14 @@ namespace {
 constexpr DWORD kEveryRole = 0x1 | kRoleProtection | kRoleWhiteList | kRoleAlarms | kRoleDevices;
 constexpr size_t kRandomPasswordBytes = 8;
 
-// What the sign-in dialog makes of a password.
+// What the sign-in dialog makes of a password. It refuses one that the code page cannot hold,
+// which would come out as "?" or look-alikes and be the same as another password.
 CString Digest(const CString& password) {
-  return FromUtf8(ToHex(Md5(ToMultiByte(password.View(), CP_THREAD_ACP))));
+  const auto bytes = ToMultiByteExactly(password.View(), CP_THREAD_ACP);
+  Require(bytes.has_value(),
+          L"the password has characters that the system's code page cannot hold, which would "
+          L"stand for any others there: choose one of its characters only");
+  return FromUtf8(ToHex(Md5(*bytes)));
 }
 
 // Passwords never come as arguments, which every process can read. Calls store(digest).

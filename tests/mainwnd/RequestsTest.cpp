@@ -4,6 +4,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedImport.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "ui/LiveRequests.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ HINSTANCE WINAPI NoteOpening(HWND, const wchar_t*, const wchar_t* file, const wc
 class Requests : public MainWindowFixture {
  protected:
   LRESULT Send(UINT message, const wchar_t* text) {
-    return SendMessageW(*m_main, message, 0, reinterpret_cast<LPARAM>(text));
+    return SendMessageW(*m_main, message, 0,
+                        text ? LiveRequests<CString>::Add(text) : LiveRequests<CString>::kNone);
   }
 
   void AskForChanges(const wchar_t* file, const wchar_t* device) {
@@ -76,6 +78,36 @@ TEST_F(Requests, AreCarriedOutAndRecordedByTheirResult) {
   EXPECT_EQ(m_records.List(), expected);
   EXPECT_EQ(SettingsStore().GetDeviceStates(),
             (std::map<CString, int>{{kSecureDriveKey, 3}, {L"USB\\1", 2}}));
+}
+
+// What any program on the desktop can post: an address of this process, or any other number.
+TEST_F(Requests, TakeTheirTextsOnlyFromTheTableOfLiveRequests) {
+  const ScopedImport shell(&ShellExecuteW, &NoteOpening);
+  Open();
+  ScriptedMessageBoxes boxes;
+  const auto devices = SettingsStore().GetDeviceStates();
+  const CString url = L"https://plant.example/a";
+  for (const LPARAM guess :
+       {reinterpret_cast<LPARAM>(m_program.GetString()), reinterpret_cast<LPARAM>(url.GetString()),
+        LPARAM{0x41414141}, LiveRequests<CString>::Add(L"taken") + 1}) {
+    for (const UINT message : {UM_ADD_TO_WHITELIST, UM_OPEN_URL, UM_DEVICE_READ_ONLY,
+                               UM_DEVICE_READ_WRITE, UM_ALARM_PAGE_TEXT, UM_ALARM_PAGE_NOTIFY}) {
+      EXPECT_EQ(SendMessageW(*m_main, message, 0, guess), message == UM_OPEN_URL) << message;
+    }
+  }
+  EXPECT_TRUE(boxes.Take().empty());
+  EXPECT_TRUE(g_opened.empty());
+  EXPECT_TRUE(m_records.List().empty());
+  EXPECT_EQ(SettingsStore().GetDeviceStates(), devices);
+
+  // Each handler takes its number back, whatever it does with the text: here, locked, nothing.
+  LetIdleTimePass();
+  for (const UINT message : {UM_ADD_TO_WHITELIST, UM_OPEN_URL, UM_DEVICE_READ_ONLY,
+                             UM_DEVICE_READ_WRITE, UM_ALARM_PAGE_TEXT, UM_ALARM_PAGE_NOTIFY}) {
+    const LPARAM request = LiveRequests<CString>::Add(m_program);
+    SendMessageW(*m_main, message, 0, request);
+    EXPECT_EQ(LiveRequests<CString>::Find(request), std::nullopt) << message;
+  }
 }
 
 TEST_F(Requests, OnlyWebAddressesReachTheShellAndNoneOverTheLock) {

@@ -4,6 +4,7 @@
 #include "platform/window/Thread.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "ui/LiveRequests.h"
 #include "ui/engine/Resources.h"
 
 namespace {
@@ -31,7 +32,7 @@ class ScanTaskShare : public MainWindowFixture {
   }
 
   void AddProgram() const {
-    SendMessageW(*m_main, UM_ADD_TO_WHITELIST, 0, reinterpret_cast<LPARAM>(m_program.GetString()));
+    SendMessageW(*m_main, UM_ADD_TO_WHITELIST, 0, LiveRequests<CString>::Add(m_program));
   }
 
   const CString m_program = Installed(L"Marvolt.exe");

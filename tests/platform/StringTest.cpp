@@ -31,6 +31,26 @@ TEST(CString, ConvertsAtTheBoundaries) {
   EXPECT_EQ(ToMultiByte(L"中", CP_THREAD_ACP), "\xD6\xD0");
 }
 
+TEST(CString, ConvertsExactlyOrNotAtAll) {
+  const struct {
+    const wchar_t* text;
+    UINT codePage;
+    std::optional<CStringA> bytes;
+  } cases[] = {
+      {L"", CP_THREAD_ACP, ""},
+      {L"密码 ?%'", CP_THREAD_ACP, "\xC3\xDC\xC2\xEB ?%'"},
+      {L"สวัสดีครับ", CP_THREAD_ACP, std::nullopt},
+      {L"密😀", CP_THREAD_ACP, std::nullopt},
+      {L"\x0100", 1252, std::nullopt},  // Its best fit there is "A".
+      {L"caf\xE9", 1252, "caf\xE9"},
+      {L"中😀", CP_UTF8, "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      {L"\xD800", CP_UTF8, std::nullopt},
+  };
+  for (const auto& [text, codePage, bytes] : cases) {
+    EXPECT_EQ(ToMultiByteExactly(text, codePage), bytes) << ToUtf8(text);
+  }
+}
+
 TEST(CString, IsSortedByItsTextNotByItsAddress) {
   std::vector<CString> texts = {L"c", L"a", L"b"};
   std::ranges::sort(texts);

@@ -40,6 +40,7 @@
 #include "tests/support/Libraries.h"
 #include "tests/support/Records.h"
 #include "tests/support/Stock.h"
+#include "ui/LiveRequests.h"
 #include "ui/engine/Resources.h"
 #include "ui/engine/UiThread.h"
 
@@ -519,7 +520,7 @@ class Monkey {
   void PostComponentRequest(HWND main) {
     const int roll = Below(9);
     Note(FormatText(L"request %d", roll));
-    const auto text = [](const wchar_t* value) { return reinterpret_cast<LPARAM>(value); };
+    const auto text = [](const wchar_t* value) { return LiveRequests<CString>::Add(value); };
     switch (roll) {
       case 0:
         PostMessageW(main, UM_ADD_TO_WHITELIST, 0,
@@ -542,9 +543,8 @@ class Monkey {
         PostMessageW(main, UM_LEAK_LOG_CHANGED, Below(2), 0);
         break;
       case 6:
-        // The window frees the text.
         if (!PostMessageW(main, Pick({UM_ALARM_PAGE_TEXT, UM_ALARM_PAGE_NOTIFY}), Below(3),
-                          text(_wcsdup(L"soak"))))
+                          text(L"soak")))
           Note(L"not posted");
         break;
       default:

@@ -17,13 +17,17 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
 
 }  // namespace
 
-void EnterCredentials(HWND dialog, const CString& name, const CString& password) {
+void TypeCredentials(HWND dialog, const CString& name, const CString& password) {
   TypeInto(dialog, kUserEdit, name);
   PressKey(VK_TAB);
   ASSERT_TRUE(WaitUntil([&] { return GetElement(dialog, kPasswordEdit).focused; }));
   PressKey('A', VK_CONTROL);
   PressKey(VK_BACK);
   TypeText(password);
+}
+
+void EnterCredentials(HWND dialog, const CString& name, const CString& password) {
+  TypeCredentials(dialog, name, password);
   PressKey(VK_RETURN);
 }
 

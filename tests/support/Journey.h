@@ -35,7 +35,9 @@ constexpr wchar_t kLoginTitle[] = L"登录";
 constexpr int kUserEdit = 10904;
 constexpr int kPasswordEdit = 10906;
 
-// Types the name, Tab, the password and Enter into a sign-in dialog, over whatever it holds.
+// Types the name, Tab and the password into a sign-in dialog, over whatever it holds; the second
+// presses Enter then.
+void TypeCredentials(HWND dialog, const CString& name, const CString& password);
 void EnterCredentials(HWND dialog, const CString& name, const CString& password);
 
 // Runs a second process to its end, which hands the switches to the running one.

@@ -2,6 +2,7 @@
 
 #include "tests/support/Test.h"
 #include "tests/support/Toolkit.h"
+#include "ui/LiveRequests.h"
 #include "ui/engine/Resources.h"
 
 ListWindow::ListWindow() {
@@ -71,7 +72,7 @@ BOOL ListWindow::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM 
   }
   if (message != UM_LIST_CHECK_CHANGED && message != UM_LIST_BEFORE_ACTION) return FALSE;
   result = react();
-  checks.emplace_back(message, wParam, lParam ? *reinterpret_cast<ListRow*>(lParam) : ListRow());
+  checks.emplace_back(message, wParam, LiveRequests<ListRow>::Find(lParam).value_or(ListRow()));
   return TRUE;
 }
 

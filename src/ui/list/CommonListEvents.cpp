@@ -2,6 +2,7 @@
 // the row and the list itself may be gone.
 #include <algorithm>
 
+#include "ui/LiveRequests.h"
 #include "ui/engine/Elements.h"
 #include "ui/engine/UiThread.h"
 #include "ui/list/CommonListRow.h"
@@ -75,8 +76,10 @@ void CCommonList::DeliverCheckReports() {
   while (list.IsAlive() && m_hOwnerWnd && !m_checkReports.empty()) {
     const CheckReport report = std::move(m_checkReports.front());
     m_checkReports.pop_front();
+    std::optional<LiveRequests<ListRow>::Lent> cells;
+    if (report.cells) cells.emplace(*report.cells);
     SendMessageW(m_hOwnerWnd, UM_LIST_CHECK_CHANGED, report.state,
-                 report.cells ? reinterpret_cast<LPARAM>(&*report.cells) : 0);
+                 cells ? cells->GetId() : LiveRequests<ListRow>::kNone);
   }
 }
 
@@ -90,8 +93,8 @@ void CCommonList::OnCheckBoxCellClick(const Row& row, IplexaElement* sender) {
   const auto box = QueryAs<IplexaButton>(sender);
   if (!box || !m_hOwnerWnd) return;
   const bool checked = IsElementChecked(box);
-  if (SendMessageW(m_hOwnerWnd, UM_LIST_BEFORE_ACTION, checked,
-                   reinterpret_cast<LPARAM>(&row.cells))) {
+  const LiveRequests<ListRow>::Lent cells(row.cells);
+  if (SendMessageW(m_hOwnerWnd, UM_LIST_BEFORE_ACTION, checked, cells.GetId())) {
     SetElementChecked(box, !checked);
   }
 }

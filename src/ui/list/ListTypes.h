@@ -17,8 +17,9 @@ using ListRow = std::vector<CString>;
 // The title and width of each plain column.
 using ListHeader = std::vector<std::pair<CString, int>>;
 
-// To the list's owner window. wParam is the box's new state, and lParam a `const ListRow*` that is
-// good until the handler returns, whatever becomes of the row.
+// To the list's owner window. wParam is the box's new state, and lParam the number of a copy of the
+// row's texts in LiveRequests<ListRow>, live until the handler returns, whatever becomes of the
+// row.
 constexpr UINT UM_LIST_CHECK_CHANGED = WM_USER + 8;   // Queued; lParam is 0 for the check-all box.
 constexpr UINT UM_LIST_BEFORE_ACTION = WM_USER + 19;  // A check-box cell; nonzero sets it back.
 

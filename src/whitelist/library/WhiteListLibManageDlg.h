@@ -75,9 +75,9 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSScanHandler {
   static ListRow MakeRow(int index, ICSFileItem& item);
   void OnPage(const PageReceiver::Page& page);
   LRESULT OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&);
-  LRESULT OnCheckChanged(UINT, WPARAM state, LPARAM row, BOOL&);
+  LRESULT OnCheckChanged(UINT, WPARAM state, LPARAM request, BOOL&);
   void StoreCheck(const ListRow* row, bool checked);
-  LRESULT OnProcessTrustClick(UINT, WPARAM state, LPARAM row, BOOL&);
+  LRESULT OnProcessTrustClick(UINT, WPARAM state, LPARAM request, BOOL&);
 
   // Import, export and apply: WhiteListLibManageDlgTasks.cpp
   void OnImport();

@@ -1,5 +1,6 @@
 // The library manager's list: one page of the library or of an imported file, and its check boxes.
 #include "host/SignInState.h"
+#include "ui/LiveRequests.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
 namespace {
@@ -110,10 +111,11 @@ LRESULT CWhiteListLibManageDlg::OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&) 
   return 0;
 }
 
-LRESULT CWhiteListLibManageDlg::OnCheckChanged(UINT, WPARAM state, LPARAM row, BOOL&) {
-  if (!m_pList) return 0;
+LRESULT CWhiteListLibManageDlg::OnCheckChanged(UINT, WPARAM state, LPARAM request, BOOL&) {
+  const auto row = LiveRequests<ListRow>::Find(request);
+  if (!m_pList || (!row && request != LiveRequests<ListRow>::kNone)) return 0;
   const wchar_t* refusal = GetBusyText(m_dataMgr.GetTaskState());
-  if (!refusal) StoreCheck(reinterpret_cast<const ListRow*>(row), state != 0);
+  if (!refusal) StoreCheck(row ? &*row : nullptr, state != 0);
 
   // The boxes must not lie about what an apply is going to do: a refused one has changed already,
   // and rows that are still on their way carry the marks from before.
@@ -143,13 +145,13 @@ void CWhiteListLibManageDlg::StoreCheck(const ListRow* row, bool checked) {
   }
 }
 
-LRESULT CWhiteListLibManageDlg::OnProcessTrustClick(UINT, WPARAM state, LPARAM row, BOOL&) {
+LRESULT CWhiteListLibManageDlg::OnProcessTrustClick(UINT, WPARAM state, LPARAM request, BOOL&) {
   if (!m_pList || !HasRoleOrOtp(kRoleWhiteList) || IsLibraryBusy()) return kPutBoxBack;
   if (IsShown(LIST_KIND_IMPORTED)) {
     Tell(L"现在是导入模式，请先显示白名单列表再操作！");
     return kPutBoxBack;
   }
-  const auto* cells = reinterpret_cast<const ListRow*>(row);
+  const auto cells = LiveRequests<ListRow>::Find(request);
   if (!m_pDataMgr4 || !cells || cells->size() <= kKey2Cell) return kPutBoxBack;
 
   const BOOL stored = m_pDataMgr4->SetProcessTrust(

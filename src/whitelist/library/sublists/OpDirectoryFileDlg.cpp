@@ -4,6 +4,7 @@
 
 #include "host/system/Shell.h"
 #include "res/resource.h"
+#include "ui/LiveRequests.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
 namespace {
@@ -88,8 +89,10 @@ LRESULT COpDirectoryFileDlg::OnListMessage(UINT message, WPARAM state, LPARAM ar
   if (!m_pList) return 0;
   if (message == UM_LIST_PAGE_CHANGED) {
     OnPageChanged(static_cast<int>(argument));
-  } else {
-    OnCheckChanged(reinterpret_cast<const ListRow*>(argument), state != 0);
+  } else if (const auto row = LiveRequests<ListRow>::Find(argument)) {
+    OnCheckChanged(&*row, state != 0);
+  } else if (argument == LiveRequests<ListRow>::kNone) {
+    OnCheckChanged(nullptr, state != 0);
   }
   return 0;
 }
