@@ -19,7 +19,7 @@ CString AsText(LPARAM text) {
 }  // namespace
 
 LRESULT CMainDlg::OnAddToWhiteList(UINT, WPARAM, LPARAM text, BOOL&) {
-  if (!text || m_bLocked || !HasRoleOrOtp(kRoleAlarms) || !m_pLocalDataMgr) return 0;
+  if (!text || !MayAct(*this, Right::kAlarms) || !m_pLocalDataMgr) return 0;
   if (WarnIfDataMgrBusy(*m_pLocalDataMgr) || WarnIfServerScanning()) return 0;
   AddFileToWhiteList(*m_pLocalDataMgr, AsText(text));
   return 0;
@@ -31,7 +31,7 @@ LRESULT CMainDlg::OnOpenUrl(UINT, WPARAM, LPARAM text, BOOL&) {
 }
 
 LRESULT CMainDlg::OnSetDeviceState(UINT message, WPARAM, LPARAM text, BOOL&) {
-  if (!text || m_bLocked || !HasRole(kRoleDevices)) return 0;
+  if (!text || !MayAct(*this, Right::kDevices)) return 0;
   const DeviceState state = message == UM_DEVICE_READ_ONLY ? kDeviceReadOnly : kDeviceReadWrite;
   SetDeviceState(Device::FromId(AsText(text)), state, L"设备ID");
   return 0;
