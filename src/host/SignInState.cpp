@@ -26,16 +26,6 @@ void ClearOtpUser() {
   g_strOtpUser.Empty();
 }
 
-bool HasRole(DWORD role) {
-  const std::scoped_lock lock(g_recordLock);
-  return g_pLogonUsr && (g_pLogonUsr->GetRole() & role) != 0;
-}
-
-bool HasRoleOrOtp(DWORD role) {
-  const std::scoped_lock lock(g_recordLock);
-  return g_bOtpLogin || HasRole(role);
-}
-
 void PublishSignedInUser(DWORD userId) {
   constexpr DWORD kViewSize = 16;
   if (!g_pSharedMemory || !g_pSharedMemory->Lock(INFINITE)) return;

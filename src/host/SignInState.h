@@ -19,11 +19,5 @@ void SetLogonUser(ILogonUser* user);
 void SetOtpUser(const CString& name);
 void ClearOtpUser();
 
-// Whether the signed-in account has that role bit.
-bool HasRole(DWORD role);
-
-// The same, but a one-time-password user may do it too.
-bool HasRoleOrOtp(DWORD role);
-
 // Tells the client's other processes, through the shared block; nothing without one.
 void PublishSignedInUser(DWORD userId);

@@ -57,7 +57,7 @@ void ReportNothingToExport(const CRealLogData& source) {
 void ExportToWorkbook(const CRealLogData& source, const ExportWriter& write) {
   const Lifetime::Token view = source.GetOwner().GetLifetimeToken();
   const CString folder = BrowseForFolderOwnedByMain(L"选择导出目录");
-  if (folder.IsEmpty() || !view.IsAlive() || source.GetOwner().IsLocked()) return;
+  if (folder.IsEmpty() || !view.IsAlive() || !source.GetOwner().MayAct(Right::kSignedIn)) return;
   ExportToFolder(source, folder, write);
 }
 

@@ -1,6 +1,5 @@
 #include "logs/RealLogCtrl.h"
 
-#include "host/SignInState.h"
 #include "host/log/MyLog.h"
 #include "logs/LogExport.h"
 #include "logs/sources/Sources.h"
@@ -91,9 +90,10 @@ void CRealLogCtrl::Show(BOOL show) {
 }
 
 void CRealLogCtrl::ApplyUserRights() {
-  SetElementEnabled(FindElement(kIdAddCheckedButton), HasRoleOrOtp(kRoleAlarms));
-  SetElementEnabled(FindElement(kIdAllowReadButton), HasRole(kRoleDevices));
-  SetElementEnabled(FindElement(kIdAllowReadWriteButton), HasRole(kRoleDevices));
+  SetElementEnabled(FindElement(kIdAddCheckedButton), MayAct(Right::kAlarms));
+  SetElementEnabled(FindElement(kIdAllowReadButton), MayAct(Right::kDevices));
+  SetElementEnabled(FindElement(kIdAllowReadWriteButton), MayAct(Right::kDevices));
+  if (m_pSource) m_pSource->ApplyUserRights();
 }
 
 std::optional<int> CRealLogCtrl::GetPeriodSeconds() const {
@@ -102,6 +102,10 @@ std::optional<int> CRealLogCtrl::GetPeriodSeconds() const {
 
 bool CRealLogCtrl::IsLocked() const {
   return m_pMainWindow && m_pMainWindow->IsLockOverlayVisible();
+}
+
+bool CRealLogCtrl::MayAct(Right right) const {
+  return IsAllowed(right, GetConsole(IsLocked()));
 }
 
 void CRealLogCtrl::SelectTab(CRealLogData& source, bool reset) {
@@ -146,10 +150,10 @@ UINT CRealLogCtrl::OnElementEvent(UINT message, WPARAM wParam, LPARAM lParam, ID
 UINT CRealLogCtrl::OnElementClick(int id, IDispatch*) {
   switch (id) {
     case kIdSearchButton:
-      OnPageUpdate(kUserQuery);
+      if (MayAct(Right::kSignedIn)) OnPageUpdate(kUserQuery);
       return 0;
     case kIdExportButton:
-      return OnClickExport();
+      return MayAct(Right::kSignedIn) ? OnClickExport() : 0;
     case kIdAddCheckedButton:
     case kIdAllowReadButton:
     case kIdAllowReadWriteButton:

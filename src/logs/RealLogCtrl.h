@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Lifetime.h"
+#include "host/Rights.h"
 #include "logs/ChangeWatcher.h"
 #include "logs/PageWorker.h"
 #include "logs/RealLogData.h"
@@ -66,6 +67,8 @@ class CRealLogCtrl final : public CPlexaEventSink,
   // Ask both after a modal loop: the program may have closed, or the idle lock sent the user away.
   Lifetime::Token GetLifetimeToken() const { return m_lifetime.GetToken(); }
   bool IsLocked() const;
+  // Whether an action that needs the right may run now.
+  bool MayAct(Right right) const;
 
   // Given by the page, and not owned. The data manager may be null.
   ILocalDataMgr* m_pLocalDataMgr = nullptr;

@@ -52,6 +52,9 @@ class CRealLogData {
   // With `reset` its filter goes back to the default.
   virtual void SetupColumns(BOOL show, BOOL reset);
 
+  // The current tab's operations follow whoever is signed in now, also on the rows shown already.
+  virtual void ApplyUserRights() {}
+
   // The source's filter and, in the log view, the period.
   virtual void AddQueryParams(LogQuery& query) const;
 

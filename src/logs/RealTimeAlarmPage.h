@@ -18,6 +18,11 @@ class CRealTimeAlarmPage final : public CPlexaEventSink, public IConfigPage {
   // The vulnerability-log feed has results.
   void RefreshLeakLog();
 
+  // The view's buttons and operations follow whoever is signed in now.
+  void ApplyUserRights() {
+    if (m_pView) m_pView->ApplyUserRights();
+  }
+
   // The main window relays these texts; no view has a use for them.
   void OnNotify6033(const wchar_t* /*text*/) {}
   void OnNotifyText(WPARAM, const wchar_t* /*text*/) {}

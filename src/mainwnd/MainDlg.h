@@ -184,6 +184,7 @@ class CMainDlg final : public CPlexaEventSink,
   LRESULT OnUpdateLoginUser(UINT, WPARAM, LPARAM, BOOL&);
   static bool IsSignedIn();
   ILogonUser* RefreshLogonUser();
+  void ApplyUserRights();
   void SetLocked(bool locked);
   bool LockForIdle();
   bool ShowLoginIfNeeded();

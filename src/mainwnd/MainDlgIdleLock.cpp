@@ -99,6 +99,7 @@ LRESULT CMainDlg::OnUpdateLoginUser(UINT, WPARAM, LPARAM, BOOL&) {
     if (!m_bLocked) PublishSignedInUser(user->GetUserId());
     LogTrace(L"CMainDlg::OnUpdateLoginUser(), g_pLogonUsr is not null.%s...", user->GetUserName());
   }
+  ApplyUserRights();
   return 0;
 }
 

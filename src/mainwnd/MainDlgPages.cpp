@@ -133,3 +133,12 @@ void CMainDlg::ReshowCurrentPage() {
     if (IsElementVisible(m_containers[type])) return ShowPage(type, FALSE);
   }
 }
+
+// A role may have been given or taken away while a page or a dialog was open.
+void CMainDlg::ApplyUserRights() {
+  if (auto* page = FindPage<CProgramWhiteListPage>(kWhiteListPage)) page->ApplyUserRights();
+  for (const PageType type : {kAlarmPage, kLogPage}) {
+    if (auto* page = FindPage<CRealTimeAlarmPage>(type)) page->ApplyUserRights();
+  }
+  if (auto* page = FindPage<CConfigManagementPage>(kConfigPage)) page->ApplyUserRights();
+}

@@ -20,7 +20,7 @@ std::optional<CString> TakeText(LPARAM request) {
 
 LRESULT CMainDlg::OnAddToWhiteList(UINT, WPARAM, LPARAM request, BOOL&) {
   const auto file = TakeText(request);
-  if (!file || m_bLocked || !HasRoleOrOtp(kRoleAlarms) || !m_pLocalDataMgr) return 0;
+  if (!file || !MayAct(*this, Right::kAlarms) || !m_pLocalDataMgr) return 0;
   if (WarnIfDataMgrBusy(*m_pLocalDataMgr) || WarnIfServerScanning()) return 0;
   AddFileToWhiteList(*m_pLocalDataMgr, *file);
   return 0;
@@ -36,7 +36,7 @@ LRESULT CMainDlg::OnOpenUrl(UINT, WPARAM, LPARAM request, BOOL&) {
 
 LRESULT CMainDlg::OnSetDeviceState(UINT message, WPARAM, LPARAM request, BOOL&) {
   const auto device = TakeText(request);
-  if (!device || m_bLocked || !HasRole(kRoleDevices)) return 0;
+  if (!device || !MayAct(*this, Right::kDevices)) return 0;
   const DeviceState state = message == UM_DEVICE_READ_ONLY ? kDeviceReadOnly : kDeviceReadWrite;
   SetDeviceState(Device::FromId(*device), state, L"设备ID");
   return 0;

@@ -1,6 +1,7 @@
 // The main window as its pages, views and dialogs see it. UI thread.
 #pragma once
 
+#include "host/Rights.h"
 #include "platform/window/ComPtr.h"
 #include "sdk/ScanTaskShare.h"
 #include "sdk/plexa/Engine.h"
@@ -60,6 +61,12 @@ struct IMainWindow {
  protected:
   ~IMainWindow() = default;
 };
+
+// Whether an action that needs the right may run now, for whoever is signed in: asked when it
+// runs, and again after any modal loop on its way.
+inline bool MayAct(const IMainWindow& window, Right right) {
+  return IsAllowed(right, GetConsole(window.IsLockOverlayVisible()));
+}
 
 // Holds the mutex of the scan-task share; false when it could not be had.
 class ScanTaskLock {

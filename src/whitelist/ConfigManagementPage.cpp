@@ -74,6 +74,10 @@ void CConfigManagementPage::Show(BOOL show) {
 
 // Modules come and go, so this is done at every showing. A layout without the first tile or the
 // peripherals' is not made for the grid, and is left as it is.
+void CConfigManagementPage::ApplyUserRights() {
+  if (m_manager) m_manager->ApplyUserRights();
+}
+
 void CConfigManagementPage::LayoutTiles() {
   if (!m_tiles[kUsbTileId] || IsRectEmpty(&m_firstPlace)) return;
 
@@ -91,7 +95,9 @@ int CConfigManagementPage::OnCommand(int commandId) {
   return 1;
 }
 
+// The settings program is as much ours as this window, and is closed by the lock too.
 UINT CConfigManagementPage::OnElementClick(int id, IDispatch*) {
+  if (!MayAct(m_mainWindow, Right::kSignedIn)) return 0;
   const auto tile = std::ranges::find(kTiles, id, &Tile::id);
   if (id == kLibraryTileId) {
     OpenWhiteListManager();
@@ -103,7 +109,7 @@ UINT CConfigManagementPage::OnElementClick(int id, IDispatch*) {
 }
 
 void CConfigManagementPage::OpenWhiteListManager() {
-  if (!m_manager) return;
+  if (!m_manager || !MayAct(m_mainWindow, Right::kSignedIn)) return;
 
   const DWORD state = m_pDataMgr->GetTaskState();
   if (state != kTaskIdle && state != (kTaskVirusScan | kTaskWhiteListScan)) {

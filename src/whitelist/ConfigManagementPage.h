@@ -18,6 +18,9 @@ class CConfigManagementPage final : CPlexaEventSink, public IConfigPage {
   void Show(BOOL show) override;
   int OnCommand(int commandId) override;
 
+  // The library manager follows a new role at once, when it is open.
+  void ApplyUserRights();
+
  private:
   UINT OnElementClick(int id, IDispatch*) override;
   void LayoutTiles();

@@ -5,7 +5,6 @@
 #include "host/CustomizeCfg.h"
 #include "host/HostSettingHolder.h"
 #include "host/Paths.h"
-#include "host/SignInState.h"
 #include "host/loader/TrustedLoader.h"
 #include "host/log/MyLog.h"
 #include "ui/controls/PageXmlRegistry.h"
@@ -61,7 +60,9 @@ void CProgramWhiteListPage::SetText(int id, const CString& text) {
   if (GetElementText(element) != text) SetElementText(element, text);
 }
 
+// Every control of the page scans or sets the mode; the console's own tasks do not come this way.
 UINT CProgramWhiteListPage::OnElementClick(int id, IDispatch*) {
+  if (!MayAct(m_mainWindow, Right::kProtection)) return 0;
   switch (id) {
     case kScanButton:
       StartFullScan(0, true);
@@ -102,7 +103,7 @@ void CProgramWhiteListPage::Show(BOOL show) {
 
 // A one-time-password user has no role, and so may not.
 void CProgramWhiteListPage::ApplyUserRights() {
-  const bool allowed = HasRole(kRoleProtection);
+  const bool allowed = MayAct(m_mainWindow, Right::kProtection);
   for (const int id : {kScanButton, kCancelButton, kModeArea, kAlarmSelector, kOffSelector,
                        kProtectSelector, kAlarmDescription, kOffDescription, kProtectDescription}) {
     SetElementEnabled(Find(id), allowed);

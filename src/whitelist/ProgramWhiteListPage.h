@@ -59,6 +59,9 @@ class CProgramWhiteListPage final : CPlexaEventSink, public IConfigPage, ICSScan
   // Does nothing unless that is the task in the share.
   void CancelScanTask(int taskId);
 
+  // Enables the controls for whoever is signed in now.
+  void ApplyUserRights();
+
  private:
   enum ScanningStatus { kNotScanning, kWhiteListScanning, kVirusScanning };
 
@@ -69,7 +72,6 @@ class CProgramWhiteListPage final : CPlexaEventSink, public IConfigPage, ICSScan
   UINT OnElementClick(int id, IDispatch*) override;
   bool InitQuilOperator();
   void SetLogo();
-  void ApplyUserRights();
   void UpdateWhiteListInfo();
   void ShowScanResult();
   void ShowScanTime(bool log);

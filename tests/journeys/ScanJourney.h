@@ -25,6 +25,23 @@ class ScanJourney : public testing::Test {
 
   static int CountLibrary() { return localdata::Store().Count({}); }
 
+  // Clicks the scan button and the mode controls of a page that must refuse them all, ends the
+  // program, and expects neither a scan nor a mode other than "off" to have come of it.
+  static void ExpectTheClicksRefused(Marvolt& marvolt, HWND main, const NewRecords& since) {
+    for (const int id : {kScanButton, kAlarmSelector, kProtectSelector, kProtectDescription}) {
+      ClickAt(main, GetElement(main, id).Center());
+    }
+    // Input is taken in order, so those clicks are done with once this one has had its effect.
+    ClickElement(main, kConfigTab);
+    ASSERT_TRUE(WaitForElement(main, kCommandOpenWhiteListManager));
+    EXPECT_EQ(marvolt.Exit(), 1);
+
+    for (const ActionRecord& record : since.List()) {
+      EXPECT_TRUE(record.action != L"扫描" && record.action != L"设置") << record.detail;
+    }
+    EXPECT_GE(ServiceCtl(L"settings").Find(L"work-mode\t1"), 0);
+  }
+
   static bool WaitForElement(HWND window, int id) {
     return WaitUntil([&] { return GetElement(window, id).exposed; });
   }

@@ -36,18 +36,7 @@ TEST_F(WorkModeJourney, ARoleWithoutTheRightCanChangeNothing) {
   const HWND main = marvolt.SignIn(L"auditor");
   ASSERT_TRUE(WaitForElement(main, kOffDescription));
   SaveScreenshot(main, L"white-list-no-right");
-  for (const int id : {kScanButton, kAlarmSelector, kProtectSelector, kProtectDescription}) {
-    ClickAt(main, GetElement(main, id).Center());
-  }
-  // Input is taken in order, so those clicks are done with once this one has had its effect.
-  ClickElement(main, kConfigTab);
-  ASSERT_TRUE(WaitForElement(main, kCommandOpenWhiteListManager));
-  EXPECT_EQ(marvolt.Exit(), 1);
-
-  for (const ActionRecord& record : records.List()) {
-    EXPECT_TRUE(record.action != L"扫描" && record.action != L"设置") << record.detail;
-  }
-  EXPECT_GE(ServiceCtl(L"settings").Find(L"work-mode\t1"), 0);
+  ExpectTheClicksRefused(marvolt, main, records);
 }
 
 }  // namespace

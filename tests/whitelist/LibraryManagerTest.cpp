@@ -181,6 +181,39 @@ TEST_F(LibraryManager, AnAnswerThatComesAfterTheLockDoesNotCount) {
   EXPECT_EQ(ReadLibrary().size(), 3u);
 }
 
+// The buttons are enabled when the window is bound or brought back. Each click, and the answer of
+// each box or picker on its way, asks again whether whoever is signed in by then may change it.
+TEST_F(LibraryManager, NothingChangesForAUserWhoHasLostTheRightWhileItWasOpen) {
+  AddAccount(L"旁观者", ~kRoleWhiteList & 0xFF);
+  CreateDirectoryW(WorkPath(L"tools"), nullptr);
+  ShowLibrary(3);
+  Click(manager, kRowBox);
+  const ListDialog exceptions = OpenDialog(kExceptionsButton, L"扫描例外");
+  TakeRecords();
+
+  SignIn(L"旁观者");
+  Pick(exceptions, kAddFolderButton, WorkPath(L"tools"));
+  SendMessageW(exceptions, WM_CLOSE, 0, 0);
+  for (const int button : {kImportButton, kExportButton, kAppendButton, kApplyButton,
+                           kExceptionsButton, kTrustButton, kTraceButton}) {
+    Click(manager, button);
+    EXPECT_EQ(GetUsableWindows(), std::set<HWND>{manager}) << button;
+  }
+  manager.Click(kTrustBox, 1);
+  Settle();
+  EXPECT_FALSE(manager.GetRows().at(1).trusted);
+  Click(manager, kShowButton);  // Looking needs only the sign-in.
+  EXPECT_EQ(TakeRecords(), Texts{L"成功 白名单显示列表"});
+
+  SignIn(L"sysadmin");
+  Click(manager, kRowBox);
+  boxes->whileOpen = [&] { SignIn(L"旁观者"); };
+  Click(manager, kApplyButton);
+  EXPECT_EQ(boxes->Take(), Texts{kApplyQuestion});
+  EXPECT_EQ(ReadLibrary().size(), 3u);
+  EXPECT_EQ(TakeRecords(), Texts{});
+}
+
 TEST_F(LibraryManager, AnApplyRightAfterAClickOnABoxTakesThatBoxIntoAccount) {
   ShowLibrary(10);
   std::set<CString> kept = ReadLibrary();

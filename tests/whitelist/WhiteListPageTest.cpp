@@ -1,4 +1,5 @@
 #include "host/HostSettingHolder.h"
+#include "host/SignInState.h"
 #include "platform/window/Thread.h"
 #include "standins/common/Database.h"
 #include "tests/whitelist/PageFixture.h"
@@ -225,6 +226,51 @@ TEST_F(WhiteListPage, AModeChangedDuringAScanShowsAfterItWithoutARecord) {
   Click(kCancelButton);
   EXPECT_EQ(ShownMode(), kWorkModeProtect);
   EXPECT_EQ(TakeRecords(), Texts{L"扫描 成功 取消扫描"});
+}
+
+// The controls are enabled when the page is shown; each click asks again whether whoever is signed
+// in by then may scan or set the mode.
+TEST_F(WhiteListPage, AClickDoesNothingForAUserWhoHasLostTheRightSinceTheShowing) {
+  AddAccount(L"审计员", 0x1F & ~kRoleProtection);
+  ILogonUser* demoted = nullptr;
+  ASSERT_TRUE(GetHostSetting()->GetUserByName(L"审计员", &demoted));
+  OpenWithWhiteList();
+  ILogonUser* const admin = g_pLogonUsr;
+  const std::pair<const char*, std::function<void()>> users[] = {
+      {"a role without it", [&] { SetLogonUser(demoted); }},
+      {"a one-time password",
+       [] {
+         SetLogonUser(nullptr);
+         SetOtpUser(L"访客");
+       }},
+      {"nobody", [] { SetLogonUser(nullptr); }},
+  };
+  const RECT alarm = Element(kAlarmDescription).rect;
+
+  for (const auto& [who, signIn] : users) {
+    SCOPED_TRACE(who);
+    signIn();
+    ASSERT_TRUE(Element(kScanButton).enabled);
+    for (const int id : {kScanButton, kProtectSelector}) {
+      Click(id);
+    }
+    ClickAt(*m_main, {alarm.left + 1, alarm.top + 1});
+    EXPECT_EQ(dataMgr->handler, nullptr);
+    EXPECT_EQ(ShownMode(), kWorkModeOff);
+    SetLogonUser(admin);
+    ClearOtpUser();
+  }
+
+  // Nor may the scan of somebody else be cancelled.
+  Click(kScanButton);
+  ASSERT_NE(dataMgr->handler, nullptr);
+  SetLogonUser(demoted);
+  Click(kCancelButton);
+  EXPECT_EQ(dataMgr->state, kTaskWhiteListScan);
+  SetLogonUser(admin);
+  Click(kCancelButton);
+  EXPECT_EQ(TakeRecords(), (Texts{L"扫描 成功 重新扫描", L"扫描 成功 取消扫描"}));
+  EXPECT_EQ(boxes->Take(), Texts{});
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ranges>
 
-#include "host/SignInState.h"
 #include "logs/RealLogCtrl.h"
 
 namespace {
@@ -19,7 +18,13 @@ void CAlarmDevice::SetupColumns(BOOL show, BOOL reset) {
   CRealLogData::SetupColumns(show, reset);
   if (!show) return;
   GetList()->SetSelectItemCallback(this);
-  GetList()->SetOperationsEnabled(HasRole(kRoleDevices));
+  ApplyUserRights();
+}
+
+void CAlarmDevice::ApplyUserRights() {
+  if (!GetList()) return;
+  GetList()->SetOperationsEnabled(MayAllow());
+  GetList()->ApplyOperationsEnabled();
 }
 
 int CAlarmDevice::OnOperate(int code, const ListRow& cells) {
@@ -53,14 +58,14 @@ HRESULT CAlarmDevice::OnListSelectItem() {
     return Classify(cell).kind == Device::kClass;
   });
   for (const int id : kBatchButtons) {
-    SetElementEnabled(GetOwner().FindElement(id), !classChecked && HasRole(kRoleDevices));
+    SetElementEnabled(GetOwner().FindElement(id), !classChecked && MayAllow());
   }
   return S_OK;
 }
 
 // The icons and buttons are disabled without the right, but may be older than the sign-in.
 bool CAlarmDevice::MayAllow() const {
-  return HasRole(kRoleDevices) && !GetOwner().IsLocked();
+  return GetOwner().MayAct(Right::kDevices);
 }
 
 Device CAlarmDevice::Classify(const CString& id) const {
@@ -73,7 +78,7 @@ Device CAlarmDevice::Classify(const CString& id) const {
 
 void CAlarmDevice::ConfirmAndAllow(const ListRow& cells, DeviceState state,
                                    const wchar_t* question) {
-  if (cells.size() <= kDeviceIdCell) return;
+  if (cells.size() <= kDeviceIdCell || !MayAllow()) return;
   const Device device = Classify(cells[kDeviceIdCell]);
   const Lifetime::Token view = GetOwner().GetLifetimeToken();
   const int answer = ShowUiMessageBox(nullptr, question, kCaptionTip, MB_YESNO | MB_ICONQUESTION);

@@ -9,6 +9,7 @@ class CAlarmDevice final : public CRealLogData, private IListSelectItemCallback 
   explicit CAlarmDevice(CRealLogCtrl& owner) : CRealLogData(owner, kAlarmDeviceInfo) {}
 
   void SetupColumns(BOOL show, BOOL reset) override;
+  void ApplyUserRights() override;
   int OnOperate(int code, const ListRow& cells) override;
 
  private:

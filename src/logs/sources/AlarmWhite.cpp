@@ -2,7 +2,6 @@
 
 #include <shlwapi.h>
 
-#include "host/SignInState.h"
 #include "host/system/Shell.h"
 #include "logs/AlarmActions.h"
 #include "logs/ProgramDetail.h"
@@ -39,7 +38,13 @@ std::optional<ListRow> CRealLogWhite::FormatExportRow(TARN::ITarnData& record,
 void CAlarmWhite::SetupColumns(BOOL show, BOOL reset) {
   SetElementVisible(GetOwner().FindElement(kIdAddCheckedButton), show);
   CRealLogWhite::SetupColumns(show, reset);
-  if (show) GetList()->SetOperationsEnabled(HasRoleOrOtp(kRoleAlarms));
+  if (show) ApplyUserRights();
+}
+
+void CAlarmWhite::ApplyUserRights() {
+  if (!GetList()) return;
+  GetList()->SetOperationsEnabled(MayAdd());
+  GetList()->ApplyOperationsEnabled();
 }
 
 int CAlarmWhite::OnOperate(int code, const ListRow& cells) {
@@ -59,7 +64,7 @@ int CAlarmWhite::OnOperate(int code, const ListRow& cells) {
 
 // The icons and the button are disabled without the right, but may be older than the sign-in.
 bool CAlarmWhite::MayAdd() const {
-  return HasRoleOrOtp(kRoleAlarms) && !GetOwner().IsLocked();
+  return GetOwner().MayAct(Right::kAlarms);
 }
 
 void CAlarmWhite::ShowDetails(const ListRow& cells) {
@@ -69,6 +74,7 @@ void CAlarmWhite::ShowDetails(const ListRow& cells) {
 }
 
 void CAlarmWhite::ConfirmAndAdd(const CString& path) {
+  if (!MayAdd()) return;
   const Lifetime::Token view = GetOwner().GetLifetimeToken();
   const int answer = ShowUiMessageBox(nullptr, L"确认追加到白名单？", kCaptionTip,
                                       MB_OKCANCEL | MB_ICONINFORMATION);

@@ -33,6 +33,7 @@ class CAlarmWhite final : public CRealLogWhite {
   explicit CAlarmWhite(CRealLogCtrl& owner) : CRealLogWhite(owner, kAlarmWhiteInfo, true) {}
 
   void SetupColumns(BOOL show, BOOL reset) override;
+  void ApplyUserRights() override;
   int OnOperate(int code, const ListRow& cells) override;
 
  private:

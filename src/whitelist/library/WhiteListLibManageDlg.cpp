@@ -1,8 +1,8 @@
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "host/SignInState.h"
 #include "host/log/Records.h"
 #include "host/system/OSVersionCheck.h"
 #include "res/resource.h"
@@ -25,9 +25,16 @@ enum ElementId : int {
   kTraceId = 10063,
 };
 
+// Looking needs only a sign-in; the rest change the library or take it out of the host.
 constexpr int kButtonsForEverybody[] = {kShowId, kSearchId};
 constexpr int kButtonsWithRight[] = {kImportId,     kExportId, kAppendId, kApplyId,
                                      kExceptionsId, kTrustId,  kTraceId};
+
+Right GetButtonRight(int id) {
+  return std::ranges::find(kButtonsForEverybody, id) != std::end(kButtonsForEverybody)
+             ? Right::kSignedIn
+             : Right::kWhiteList;
+}
 
 // Called by the system; a list that cannot grow ends the enumeration.
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
@@ -113,8 +120,9 @@ void CWhiteListLibManageDlg::OnOpened() {
 }
 
 void CWhiteListLibManageDlg::ApplyUserRights() {
+  const bool allowed = MayAct(Right::kWhiteList);
   for (const int id : kButtonsWithRight) {
-    SetElementEnabled(Find(id), HasRoleOrOtp(kRoleWhiteList));
+    SetElementEnabled(Find(id), allowed);
   }
 }
 
@@ -128,7 +136,7 @@ UINT CWhiteListLibManageDlg::OnElementClick(int id, IDispatch*) {
   // Every button acts on the boxes as the user has left them. Hearing of them may refuse one with
   // a message box, under which the lock may hide the window or the exit close it.
   if (m_pList) m_pList->DeliverCheckReports();
-  if (!m_pList || !IsWindowVisible(m_hWnd)) return 0;
+  if (!m_pList || !IsWindowVisible(m_hWnd) || !MayAct(GetButtonRight(id))) return 0;
   if (id == kTraceId && !m_pTraceDlg) {
     Tell(L"LocalDataMgr.dll版本太低，无法使用此功能", kCaptionError, MB_ICONERROR);
     return 0;

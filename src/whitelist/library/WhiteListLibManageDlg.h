@@ -31,6 +31,12 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSScanHandler {
   // Shows the first page of the library's files that have the text in one of the chosen fields.
   void Search(const CString& text, bool fileName, bool extension, bool fullPath);
 
+  // Enables the buttons for whoever is signed in now. Nothing without a window.
+  void ApplyUserRights();
+
+  // For this window and the dialogs above it, which act on the same library.
+  bool MayAct(Right right) const { return ::MayAct(m_mainWindow, right); }
+
   // For the dialogs above this one: their window when they open, and null when they close.
   void SetChildWindow(HWND window) { m_hChildWnd = window; }
   void OnAppendDialogDone(COpDirectoryFileDlg* dialog);
@@ -55,7 +61,6 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSScanHandler {
   void OnCloseRequest(LPARAM reason) override;
   LRESULT OnForcedClose(UINT, WPARAM, LPARAM, BOOL&);
   void OnDestroyed() override;
-  void ApplyUserRights();
   // True, after telling the user, while the data manager is at work on the library.
   bool IsLibraryBusy();
   void OnShowLibrary();

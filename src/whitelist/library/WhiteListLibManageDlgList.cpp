@@ -1,5 +1,4 @@
 // The library manager's list: one page of the library or of an imported file, and its check boxes.
-#include "host/SignInState.h"
 #include "ui/LiveRequests.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
@@ -17,7 +16,7 @@ constexpr LRESULT kPutBoxBack = 1;
 
 void CWhiteListLibManageDlg::Search(const CString& text, bool fileName, bool extension,
                                     bool fullPath) {
-  if (!m_pList) return;
+  if (!m_pList || !MayAct(Right::kSignedIn)) return;
   m_searchText = text;
   SetSearchFields(fileName, extension, fullPath);
   ResetListAndFooter(LIST_KIND_LIBRARY);
@@ -102,7 +101,9 @@ void CWhiteListLibManageDlg::OnPage(const PageReceiver::Page& page) {
 }
 
 LRESULT CWhiteListLibManageDlg::OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&) {
-  if (!m_pList || m_pList->IsBusy() || IsShown(kNotifyNothing)) return 0;
+  if (!m_pList || m_pList->IsBusy() || IsShown(kNotifyNothing) || !MayAct(Right::kSignedIn)) {
+    return 0;
+  }
   if (CountShownList() == 0) {
     Tell(L"扫描无内容！", kCaptionTip, MB_ICONINFORMATION);
   } else {
@@ -146,7 +147,7 @@ void CWhiteListLibManageDlg::StoreCheck(const ListRow* row, bool checked) {
 }
 
 LRESULT CWhiteListLibManageDlg::OnProcessTrustClick(UINT, WPARAM state, LPARAM request, BOOL&) {
-  if (!m_pList || !HasRoleOrOtp(kRoleWhiteList) || IsLibraryBusy()) return kPutBoxBack;
+  if (!m_pList || !MayAct(Right::kWhiteList) || IsLibraryBusy()) return kPutBoxBack;
   if (IsShown(LIST_KIND_IMPORTED)) {
     Tell(L"现在是导入模式，请先显示白名单列表再操作！");
     return kPutBoxBack;

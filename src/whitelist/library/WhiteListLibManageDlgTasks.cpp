@@ -6,7 +6,7 @@
 
 void CWhiteListLibManageDlg::OnImport() {
   const CString path = PickFile(L"CSV Files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0");
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty() || !MayAct(Right::kWhiteList)) return;
 
   const int answer =
       StartTask(LibraryTask::kImport, [&] { return m_dataMgr.ImportList(this, path); });
@@ -27,7 +27,7 @@ void CWhiteListLibManageDlg::OnExport() {
     return Tell(L"请选择需要导出的内容！");
   }
   const CString folder = PickFolder(IDS_EXPORT_LIST);
-  if (folder.IsEmpty()) return;
+  if (folder.IsEmpty() || !MayAct(Right::kWhiteList)) return;
 
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -49,7 +49,8 @@ bool CWhiteListLibManageDlg::HasAnythingToApply() {
 void CWhiteListLibManageDlg::OnApply() {
   if (!HasAnythingToApply()) return Tell(L"没有可以应用的项目！");
   if (!Confirm(L"您确定要将当前修改应用到系统白名单库中吗？", kCaptionTip,
-               MB_OKCANCEL | MB_ICONINFORMATION)) {
+               MB_OKCANCEL | MB_ICONINFORMATION) ||
+      !MayAct(Right::kWhiteList)) {
     return;
   }
   const bool imported = IsShown(LIST_KIND_IMPORTED);

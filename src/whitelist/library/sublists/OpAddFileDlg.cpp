@@ -71,6 +71,7 @@ void COpAddFileDlg::AddFile(const CString& path) {
       !Confirm(L"这是扫描例外文件，或隶属于扫描例外目录！是否继续添加？")) {
     return;
   }
+  if (!MayChange()) return;
   UniqueFileItem item(m_dataMgr.CreateFileItem(kNewFileItem));
   if (!item || !item->LoadFromFile(path, 0)) {
     item.reset();  // Its library may be gone after the box.
@@ -105,6 +106,7 @@ void COpAddFileDlg::AddFolder(const CString& folder) {
       !Confirm(L"这是扫描例外目录，或隶属于扫描例外目录！是否继续添加？")) {
     return;
   }
+  if (!MayChange()) return;
   m_bScanning = true;
   ShowScanProgress(0);
   if (m_dataMgr.ScanFolderForAppend(this, folder, 0, 0) != kTaskAccepted) ReturnToIdle();

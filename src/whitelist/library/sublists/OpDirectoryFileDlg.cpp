@@ -67,7 +67,7 @@ void COpDirectoryFileDlg::OnOpened() {
 UINT COpDirectoryFileDlg::OnElementClick(int id, IDispatch*) {
   // Every button acts on the boxes as the user has left them. A list that is being filled is busy.
   m_pList->DeliverCheckReports();
-  if (m_pList->IsBusy()) return 0;
+  if (m_pList->IsBusy() || !MayChange()) return 0;
   switch (id) {
     case kAddFileId:
       OnAddFileClick();
@@ -107,6 +107,10 @@ bool COpDirectoryFileDlg::ConfirmDeletion(int checkedCount) {
   if (checkedCount > 0) return Confirm(L"确定要删除已选中的内容吗？");
   Tell(L"请选择需要删除的项目！");
   return false;
+}
+
+bool COpDirectoryFileDlg::MayChange() const {
+  return m_owner.MayAct(Right::kWhiteList);
 }
 
 COpDirectoryFileDlg::Target COpDirectoryFileDlg::FollowShortcut(CString& path) {

@@ -70,6 +70,10 @@ class COpDirectoryFileDlg : public CLibraryDialog {
   // Refuses when nothing is checked, else asks.
   bool ConfirmDeletion(int checkedCount);
 
+  // Asked by every button, and again before the data manager is told: a box or a picker may have
+  // been open while the role was taken away.
+  bool MayChange() const;
+
   enum class Target { kMissing, kFile, kFolder };
   // Replaces the path of a shortcut by that of its target. Any other path counts as a file.
   static Target FollowShortcut(CString& path);

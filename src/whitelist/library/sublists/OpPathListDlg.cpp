@@ -138,6 +138,7 @@ void COpPathListDlg::AddPath(bool isFile, CString path) {
   const int standing = (m_dataMgr.*m_kind.check)(path);
   if (standing == kPathListed) return Tell(m_kind.alreadyListed);
   if (standing == kPathInListedFolder && !Confirm(m_kind.inListedFolder, kCaptionTip)) return;
+  if (!MayChange()) return;
 
   const bool isFolder = target == Target::kFolder;
   const bool added = (m_dataMgr.*m_kind.add)(path, isFolder) != 0;
@@ -147,7 +148,7 @@ void COpPathListDlg::AddPath(bool isFile, CString path) {
 }
 
 void COpPathListDlg::OnDeleteClick() {
-  if (!ConfirmDeletion(CountChecked())) return;
+  if (!ConfirmDeletion(CountChecked()) || !MayChange()) return;
   const bool deleted = (m_dataMgr.*m_kind.deleteChecked)(m_marks.IsInverted()) >= 0;
   LogAction(kLibraryAction, ResultText(deleted), m_kind.deletionRecord);
   OnListReady();

@@ -91,6 +91,7 @@ void COpSetupTrace::AddSetupFile(const CString& path) {
   if (GetFileSizeOrZero(path) > kMaxSetupSize) {
     return Tell(L"追踪文件大小不能超过1G !", kCaptionError);
   }
+  if (!MayChange()) return;
   char md5[kMD5BufferSize + 1] = {};  // Terminated even when the data manager fills its share.
   const bool added = m_traceMgr.AddSetupTrace(path, kTraceByPath, md5, kMD5BufferSize);
   LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件");
@@ -100,7 +101,7 @@ void COpSetupTrace::AddSetupFile(const CString& path) {
 }
 
 void COpSetupTrace::AddHash(const CString& hash) {
-  if (!m_pList) return;
+  if (!m_pList || !MayChange()) return;
   const bool added = m_traceMgr.AddSetupTrace(hash, kTraceByMd5, nullptr, 0);
   LogAction(kLibraryAction, ResultText(added), L"添加安装追踪文件MD5");
   if (!added) return Tell(L"添加MD5失败", kCaptionError, MB_ICONERROR);
@@ -122,7 +123,7 @@ std::vector<ListRow> COpSetupTrace::DeleteEntries(std::vector<ListRow> rows) {
 void COpSetupTrace::OnDeleteClick() {
   std::vector<ListRow> checked;
   m_pList->GetCheckedRows(checked);
-  if (!ConfirmDeletion(static_cast<int>(checked.size()))) return;
+  if (!ConfirmDeletion(static_cast<int>(checked.size())) || !MayChange()) return;
 
   const std::vector<ListRow> deleted = DeleteEntries(checked);
   LogAction(kLibraryAction, ResultText(deleted.size() == checked.size()), L"删除安装追踪项目");
