@@ -110,6 +110,8 @@ class DataManager : public ILocalDataMgr4, public std::enable_shared_from_this<D
   int StartTask(DWORD state, ICSScanHandler* handler, std::function<int(Task&)> work);
   int ScanDisks(Task& task, std::vector<CString> roots);
   int ScanFolder(Task& task, const CString& folder);
+  // Under the lock. False for a file that the library or the append list holds already.
+  bool AppendUnlisted(Entry entry);
   ScanProgress Scan(Task& task, ScanRequest request);
   int Import(Task& task, const CString& file);
 

@@ -45,8 +45,13 @@ ICSFileItem* DataManager::CreateFileItem(ICSFileItem* original) {
 
 int DataManager::AppendFileItem(ICSFileItem* item) {
   const bool isLoaded = item && !FileItem::EntryOf(item).sha1.empty();
-  return isLoaded && Locked(false, [&] { return m_appended.Add(FileItem::EntryOf(item)); }) ? 0
+  return isLoaded && Locked(false, [&] { return AppendUnlisted(FileItem::EntryOf(item)); }) ? 0
                                                                                             : -1;
+}
+
+// What the library holds already would only seem to be waiting to join it.
+bool DataManager::AppendUnlisted(Entry entry) {
+  return !GetStore().HasKey(entry.key) && m_appended.Add(std::move(entry));
 }
 
 int DataManager::CountAppendedItems(int which) {

@@ -104,7 +104,7 @@ int DataManager::ScanFolder(Task& task, const CString& folder) {
   const std::scoped_lock lock(m_lock);
   task.job.Commit();
   for (Entry& program : found)
-    m_appended.Add(std::move(program));
+    AppendUnlisted(std::move(program));
   m_progress.percent = 100;
   return static_cast<int>(found.size());
 }

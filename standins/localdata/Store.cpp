@@ -117,6 +117,10 @@ bool Store::HasSha1(const std::string& sha1) {
   return m_database.Query("SELECT 1 FROM library WHERE sha1 = ?", sha1).Step();
 }
 
+bool Store::HasKey(const std::string& key) {
+  return m_database.Query("SELECT 1 FROM library WHERE key = ?", key).Step();
+}
+
 bool Store::SetTrusted(const std::string& key, bool trusted) {
   return m_database.Execute("UPDATE library SET trusted = ? WHERE key = ?", trusted, key) > 0;
 }

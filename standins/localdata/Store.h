@@ -38,6 +38,7 @@ class Store {
   Entries GetPage(const Filter& filter, Page page);
   void ForEach(const Filter& filter, const std::function<void(const Entry&)>& visit);
   bool HasSha1(const std::string& sha1);
+  bool HasKey(const std::string& key);
   bool SetTrusted(const std::string& key, bool trusted);
 
   // Keeps a scan's finding aside, on the disk but private to this connection.

@@ -94,6 +94,23 @@ TEST_P(EngineList, CellsStandUnderTheirColumnsAndTakeClicks) {
   EXPECT_EQ(m_dialog.TakeEvents(), "");
 }
 
+// A text that does not fit its column ends in an ellipsis short of the next column's content.
+TEST_P(EngineList, ALongTextLeavesTheNextColumnAGap) {
+  AddList(m_dialog, 1);
+  // Narrow letters: the text's end is never more than one of them short of where it may end.
+  SetElementText(GetChildElement(m_dialog.Find(kFirstRowId), 0), CString(std::wstring(200, L'i')));
+  MovePointer(m_dialog, At(395, 295));
+  SaveScreenshot(m_dialog, FormatText(L"engine-list-text-%d", GetParam()));
+  const LONG edge = 11 + 200;
+  const COLORREF background = GetScreenPixel(m_dialog, At(edge + 4, 75 + 4));
+  int touched = 0;
+  for (LONG x = At(edge - 2, 0).x; x < At(edge, 0).x; ++x) {
+    for (LONG y = At(0, 75 + 4).y; y < At(0, 75 + 21).y; ++y)
+      touched += GetScreenPixel(m_dialog, {x, y}) != background;
+  }
+  EXPECT_EQ(touched, 0);
+}
+
 TEST_P(EngineList, ScrollsByWheelBarAndKeys) {
   const auto list = AddList(m_dialog, 100);
   TurnWheel(m_dialog, At(100, 150), -2);

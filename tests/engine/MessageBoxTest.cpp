@@ -70,6 +70,26 @@ TEST(EngineMessageBox, GrowsWithItsText) {
             IDOK);
 }
 
+TEST(EngineMessageBox, StandsClearOfTheFrameOfItsOwner) {
+  EngineDialog owner("");
+  owner.Open();
+  for (const SIZE size : {SIZE{400, 168}, {440, 192}, {400, 600}, {900, 620}}) {
+    SetWindowPos(owner, nullptr, 160, 90, size.cx, size.cy, SWP_NOZORDER);
+    RECT box{};
+    ShowAnd(
+        [&](HWND window) {
+          GetWindowRect(window, &box);
+          PressKey(VK_RETURN);
+        },
+        MB_OK);
+    RECT frame{};
+    GetWindowRect(owner, &frame);
+    for (const auto edge : {&RECT::left, &RECT::top, &RECT::right, &RECT::bottom}) {
+      EXPECT_GE(std::abs(box.*edge - frame.*edge), 24) << size.cx << "x" << size.cy;
+    }
+  }
+}
+
 TEST(EngineMessageBox, NeverOutlastsWhatItSpeaksFor) {
   const UINT timeout = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
   const UINT exit = RegisterWindowMessageW(L"OrvTray_Exit");

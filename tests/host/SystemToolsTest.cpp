@@ -186,6 +186,23 @@ TEST(Shell, TheFilePickerGivesTheFileChosenInIt) {
   user.join();
 }
 
+TEST(Shell, TheFolderPickerOpensCentredOnItsOwner) {
+  const Unique<HWND, &DestroyWindow> owner(CreateWindowW(L"Static", nullptr, WS_POPUP | WS_VISIBLE,
+                                                         120, 60, 800, 600, nullptr, nullptr,
+                                                         nullptr, nullptr));
+  RECT picker{};
+  std::thread user([&, thread = GetCurrentThreadId()] {
+    HWND window = nullptr;
+    if (!WaitUntil([&] { return (window = FindFilePicker(thread)) != nullptr; })) return;
+    GetWindowRect(window, &picker);
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(BrowseForFolder(L"选择文件夹", owner.get()), L"");
+  user.join();
+  EXPECT_NEAR((picker.left + picker.right) / 2, 120 + 400, 1);
+  EXPECT_NEAR((picker.top + picker.bottom) / 2, 60 + 300, 1);
+}
+
 TEST(Accounts, TheTokenNamesItsUserWithoutTheDomain) {
   wchar_t user[256] = {};
   DWORD length = std::size(user);

@@ -49,6 +49,19 @@ TEST(StandAloneDialogs, EachOpensOnceAndClosesAtTheTraysExit) {
   }
 }
 
+TEST(StandAloneDialogs, TheImportsPathBoxLinesUpWithItsButtons) {
+  Marvolt marvolt(L"/OpenImportConfig");
+  const HWND dialog = marvolt.WaitForWindow(Title(L"配置文件导入"));
+  RECT path{};
+  GetWindowRect(GetDlgItem(dialog, IDC_IMPORT_PATH), &path);
+  for (const int button : {IDC_IMPORT_BROWSE, IDC_IMPORT_START}) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, button), &rect);
+    EXPECT_EQ(std::pair(rect.top, rect.bottom), std::pair(path.top, path.bottom)) << button;
+  }
+  EXPECT_EQ(marvolt.Exit(), 0);
+}
+
 TEST(StandAloneDialogs, TheCopiedCodeIsTheOneShownAndASecondRequestRefreshesIt) {
   Marvolt marvolt(L"/OpenOTP");
   const HWND dialog = marvolt.WaitForWindow(Title(L"动态密码"));

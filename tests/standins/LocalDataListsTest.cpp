@@ -111,6 +111,22 @@ TEST_F(LocalDataLists, CopiesOfOneFileAreMarkedApartOnTheAppendList) {
   EXPECT_EQ(mgr->CountAppendedItems(kAllItems), 0);
 }
 
+// The same content at the same path, that is: a file changed since the scan is appended.
+TEST_F(LocalDataLists, AFileThatIsListedAlreadyIsNotAppended) {
+  Write({L"a.bat", L"b.bat"});
+  Scan();
+  WriteTestFile(Path(L"b.bat"), "changed");
+  Write({L"c.bat"});
+  const UniqueFileItem item(mgr->CreateFileItem(kNewFileItem));
+  ASSERT_TRUE(item->LoadFromFile(Path(L"a.bat"), 0));
+  EXPECT_NE(mgr->AppendFileItem(item.get()), 0);
+  EXPECT_EQ(RunTask([&](auto* handler) { return mgr->ScanFolderForAppend(handler, root, 0, 0); }),
+            (TaskResult{0, 3}));
+  EXPECT_EQ(
+      Names(ReadPage([&](auto* handler) { return mgr->EnumAppendedItems(handler, 9, 0, 0); })),
+      (Texts{L"b.bat", L"c.bat"}));
+}
+
 TEST_F(LocalDataLists, WhatIsExportedComesBackAndAMalformedFileImportsNothing) {
   Write({L"=a,b.bat", L"left out.bat", L"unwanted.bat", L"工具.cmd"});
   Scan();

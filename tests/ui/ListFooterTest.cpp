@@ -83,6 +83,25 @@ TEST_F(ListFooter, LocalPagingShowsTheStoredRowsAndKeepsCheckAll) {
   EXPECT_EQ(list->m_rowStore.size(), 7u);
 }
 
+// The box may follow the rows, but the pages that come after follow a click on it alone.
+TEST_F(ListFooter, OnlyAClickOnCheckAllChecksThePagesThatFollow) {
+  MakeFooter(3, TRUE, 7);
+  for (int row = 0; row < 3; ++row)
+    Click(Find(kRowBox, row));
+  list->SyncCheckAllBox();
+  EXPECT_TRUE(IsChecked(kCheckAll));
+  Click(Find(kLabel1 + 1));
+  EXPECT_EQ(list->CountRows(TRUE), 0);
+  EXPECT_FALSE(IsChecked(kCheckAll));
+
+  Click(Find(kCheckAll));
+  Click(Find(kRowBox, 0));
+  list->SyncCheckAllBox();
+  EXPECT_FALSE(IsChecked(kCheckAll));
+  Click(Find(kLabel1 + 2));
+  EXPECT_EQ(list->CountRows(TRUE), 1);
+}
+
 TEST_F(ListFooter, TheModeDecidesWhatIsPosted) {
   for (const int mode : {kNotifyImported, kNotifyLibrary, kNotifyAlternate}) {
     MakeFooter(3, FALSE, 10);

@@ -323,8 +323,34 @@ TEST_F(LibraryManager, DoesWithoutWhatItsLayoutsLack) {
     }
     SendMessageW(manager, WM_CLOSE, 0, 0);
   }
+  // Without its list the window still opens its dialogs, and still only for those with the right.
   const ScopedFile noContainer = without(L"WhiteListLibManageDlg.xml", "10052");
+  AddAccount(L"onlooker", ~kRoleWhiteList & 0xFF);
+  SignIn(L"onlooker");
   Open();
+  EXPECT_TRUE(manager[kSearchButton].enabled);
+  EXPECT_FALSE(manager[kTrustButton].enabled);
+  SendMessageW(manager, WM_CLOSE, 0, 0);
+
+  SignIn(L"sysadmin");
+  Open();
+  const std::pair<int, const wchar_t*> dialogs[] = {{kAppendButton, L"追加文件"},
+                                                    {kExceptionsButton, L"扫描例外"},
+                                                    {kTrustButton, L"信任列表"},
+                                                    {kTraceButton, L"安装追踪"},
+                                                    {kSearchButton, L""}};
+  for (const auto& [button, title] : dialogs) {
+    const ListDialog dialog = OpenDialog(button, title);
+    if (button == kSearchButton) {
+      TypeInto(dialog, kInputEdit, L"exe");
+      SendMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(GetUsableWindows(), std::set<HWND>{manager});
+  }
+  for (const int button : {kShowButton, kExportButton, kApplyButton})
+    Click(manager, button);
+  EXPECT_EQ(boxes->Take(), (Texts{L"请选择需要导出的内容！", L"没有可以应用的项目！"}));
   for (const UINT message : {UM_LIST_PAGE_CHANGED, UM_LIST_CHECK_CHANGED, UINT{WM_CLOSE}}) {
     SendMessageW(manager, message, 0, 0);
   }

@@ -1,3 +1,4 @@
+#include "standins/localdata/Store.h"
 #include "tests/support/Libraries.h"
 #include "tests/whitelist/LibraryFixture.h"
 
@@ -253,6 +254,26 @@ TEST_F(SubLists, TheTraceIsPagedAndRenumberedByTheDialog) {
             (Texts{L"成功 添加安装追踪文件MD5", L"失败 添加安装追踪文件MD5",
                    L"成功 添加安装追踪文件", L"成功 删除安装追踪项目", L"成功 删除安装追踪项目",
                    L"失败 删除安装追踪项目", L"成功 删除安装追踪项目"}));
+}
+
+// The list skips an entry without MD5, and knows nothing of one added after it was fetched.
+TEST_F(SubLists, DeletingEveryRowOfTheTraceDeletesThoseEntriesAlone) {
+  const std::string shown(32, 'a'), later(32, 'b');
+  dataMgr->AddSetupTrace(FromUtf8(shown), kTraceByMd5, 0, 0);
+  Database(L"whitelist.db", "INSERT INTO traces VALUES ('', 'C:\\setup.exe', 0)");
+  const ListDialog trace = OpenDialog(kTraceButton, L"安装追踪");
+  EXPECT_EQ(trace.GetNumbers(), L"1-1");
+  dataMgr->AddSetupTrace(FromUtf8(later), kTraceByMd5, 0, 0);
+
+  Click(trace, kCheckAllBox);
+  Click(trace, kDeleteButton);
+  EXPECT_EQ(boxes->Take(), Texts{kDeleteQuestion});
+  EXPECT_EQ(TakeRecords(), Texts{L"成功 删除安装追踪项目"});
+  EXPECT_EQ(trace.GetNumbers(), L"");
+  std::set<std::string> left;
+  for (const localdata::Entry& entry : localdata::Store().GetTraces())
+    left.insert(entry.md5);
+  EXPECT_EQ(left, (std::set<std::string>{"", later}));
 }
 
 TEST_F(SubLists, TheTraceTakesFilesOfUpToOneGibibyte) {

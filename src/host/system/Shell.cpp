@@ -7,6 +7,7 @@
 #include "host/system/Process.h"
 #include "platform/window/ComPtr.h"
 #include "platform/window/File.h"
+#include "platform/window/Window.h"
 
 HWND g_hMainWnd = nullptr;
 
@@ -72,6 +73,17 @@ CString BrowseForFile(const wchar_t* filter, HWND owner) {
       owner);
 }
 
+namespace {
+
+// Called by the system on the picker's thread. Left alone, the picker opens at its owner's top-left
+// corner.
+int CALLBACK CenterFolderPicker(HWND picker, UINT message, LPARAM, LPARAM) {
+  if (message == BFFM_INITIALIZED) CWindow(picker).CenterWindow();
+  return 0;
+}
+
+}  // namespace
+
 CString BrowseForFolder(const CString& title, HWND owner) {
   wchar_t displayName[MAX_PATH] = {};
   BROWSEINFOW info{};
@@ -79,6 +91,7 @@ CString BrowseForFolder(const CString& title, HWND owner) {
   info.pszDisplayName = displayName;
   info.lpszTitle = title;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+  info.lpfn = CenterFolderPicker;
 
   const Unique<LPITEMIDLIST, &CoTaskMemFree> chosen(SHBrowseForFolderW(&info));
   return FillText(MAX_PATH, [&](wchar_t* out) {

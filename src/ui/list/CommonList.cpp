@@ -193,10 +193,9 @@ void CCommonList::SyncCheckAllBox() {
   SetCheckAllBox(!m_rows.empty() && CountRows(TRUE) == CountRows(FALSE));
 }
 
+// Only what the box shows: the state that later pages take is the user's last click on it.
 void CCommonList::SetCheckAllBox(bool checked) {
-  if (!m_spCheckAll) return;
-  m_nCheckAllState = checked ? kChecked : kUnchecked;
-  m_spCheckAll->SetCheck(m_nCheckAllState);
+  if (m_spCheckAll) m_spCheckAll->SetCheck(checked ? kChecked : kUnchecked);
 }
 
 void CCommonList::Refresh() {

@@ -190,9 +190,9 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
   BOOL m_bSortAscending = TRUE;
 
   int m_nTipColumn = -1;
-  int m_nCheckedCount = 0;  // Rows added checked since the last refill; clicks do not count.
-  int m_nCheckAllState = 0;
-  bool m_bFilling = false;  // Rows are shown without being stored.
+  int m_nCheckedCount = 0;   // Rows added checked since the last refill; clicks do not count.
+  int m_nCheckAllState = 0;  // Set by a click on the check-all box alone.
+  bool m_bFilling = false;   // Rows are shown without being stored.
   int m_bMarkRowsByPrefix = 0;
   BOOL m_bOperationsEnabled = TRUE;
   IListSelectItemCallback* m_pSelectCallback = nullptr;

@@ -174,6 +174,8 @@ void CListFooter::OnClick(PageControl control) {
 void CListFooter::NotifyPageChanged() {
   const int page = m_nCurPage - 1;
   m_pList->SetAllRowsChecked(m_pList->GetCheckAllState());
+  // The rows of the page are the list's own, and all of them now show the last click's state.
+  if (m_bLocalPaging) m_pList->SyncCheckAllBox();
   if (m_nNotifyMode >= kNotifyImported && m_nNotifyMode <= kNotifyAlternate) {
     m_pList->m_rowStore.clear();
     const bool alternate = m_nNotifyMode == kNotifyAlternate;

@@ -81,7 +81,19 @@ void CWhiteListLibManageDlg::Open() {
   }
 }
 
+// The buttons come first: without its list the window still searches and opens its dialogs.
 bool CWhiteListLibManageDlg::BindElements() {
+  for (const int id : kButtonsForEverybody) {
+    FindAndAdvise(id);
+  }
+  for (const int id : kButtonsWithRight) {
+    FindAndAdvise(id);
+  }
+  ApplyUserRights();
+  if (GetOsClass() == kOsWindows2000 || GetOsClass() == kOsServer2003) {
+    SetElementVisible(Find(kTraceId), FALSE);
+  }
+
   const auto container = Find<IplexaContainer>(kContainerId);
   const auto view = std::dynamic_pointer_cast<CWhiteListManageCtrl>(
       container ? GetPlexaContext()->CreatePageCtrl(kWhiteListViewName, container) : nullptr);
@@ -94,17 +106,6 @@ bool CWhiteListLibManageDlg::BindElements() {
   m_pList->CreateFooter(container, kPageSize, FALSE, m_hWnd);
   m_pList->m_hOwnerWnd = m_hWnd;
   m_pFooter = m_pList->GetFooter();
-
-  for (const int id : kButtonsForEverybody) {
-    FindAndAdvise(id);
-  }
-  for (const int id : kButtonsWithRight) {
-    FindAndAdvise(id);
-  }
-  ApplyUserRights();
-  if (GetOsClass() == kOsWindows2000 || GetOsClass() == kOsServer2003) {
-    SetElementVisible(Find(kTraceId), FALSE);
-  }
   return true;
 }
 
@@ -136,7 +137,7 @@ UINT CWhiteListLibManageDlg::OnElementClick(int id, IDispatch*) {
   // Every button acts on the boxes as the user has left them. Hearing of them may refuse one with
   // a message box, under which the lock may hide the window or the exit close it.
   if (m_pList) m_pList->DeliverCheckReports();
-  if (!m_pList || !IsWindowVisible(m_hWnd) || !MayAct(GetButtonRight(id))) return 0;
+  if (!IsWindowVisible(m_hWnd) || !MayAct(GetButtonRight(id))) return 0;
   if (id == kTraceId && !m_pTraceDlg) {
     Tell(L"LocalDataMgr.dll版本太低，无法使用此功能", kCaptionError, MB_ICONERROR);
     return 0;
@@ -177,6 +178,7 @@ UINT CWhiteListLibManageDlg::OnElementClick(int id, IDispatch*) {
 }
 
 void CWhiteListLibManageDlg::OnShowLibrary() {
+  if (!m_pList) return;
   LogAction(kLibraryAction, kSucceeded, L"白名单显示列表");
   Search(L"", true, true, true);
 }

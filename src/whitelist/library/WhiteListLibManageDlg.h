@@ -68,7 +68,9 @@ class CWhiteListLibManageDlg final : public CLibraryDialog, ICSScanHandler {
 
   // The list: WhiteListLibManageDlgList.cpp
   static constexpr int kPathCell = 3;
-  bool IsShown(int listKind) const { return m_pFooter->m_nNotifyMode == listKind; }
+  bool IsShown(int listKind) const {
+    return (m_pFooter ? m_pFooter->m_nNotifyMode : kNotifyNothing) == listKind;
+  }
   CheckMarks& GetShownMarks();
   void SetSearchFields(bool fileName, bool extension, bool fullPath);
   void ResetListAndFooter(int listKind);

@@ -4,7 +4,9 @@
 #include "ui/engine/UiThread.h"
 #include "whitelist/library/WhiteListLibManageDlg.h"
 
+// Without a list the imported file would have nowhere to be shown, checked and applied from.
 void CWhiteListLibManageDlg::OnImport() {
+  if (!m_pList) return;
   const CString path = PickFile(L"CSV Files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0");
   if (path.IsEmpty() || !MayAct(Right::kWhiteList)) return;
 
@@ -22,7 +24,7 @@ void CWhiteListLibManageDlg::OnImport() {
 
 void CWhiteListLibManageDlg::OnExport() {
   if (IsShown(LIST_KIND_IMPORTED)) return Tell(L"现在是导入模式，请先显示白名单列表再导出！");
-  if (m_pList->CountRows(FALSE) == 0 ||
+  if (!m_pList || m_pList->CountRows(FALSE) == 0 ||
       m_dataMgr.GetItemCount(TRUE, m_libraryMarks.MarkFor(true), m_searchText) <= 0) {
     return Tell(L"请选择需要导出的内容！");
   }
@@ -58,7 +60,10 @@ void CWhiteListLibManageDlg::OnApply() {
   const int answer = StartTask(LibraryTask::kApply, [&] {
     return m_dataMgr.ApplyList(this, flags, imported ? nullptr : m_searchText.GetString());
   });
-  if (answer == kTaskAccepted) return m_pList->RemoveRowsByCheck(kRemoveUncheckedRows);
+  if (answer == kTaskAccepted) {
+    if (m_pList) m_pList->RemoveRowsByCheck(kRemoveUncheckedRows);
+    return;
+  }
 
   const TaskOutcome refused = DescribeOutcome(LibraryTask::kApply, 0, -1);
   LogAction(kLibraryAction, kFailed, refused.record);
@@ -72,7 +77,7 @@ int CWhiteListLibManageDlg::StartTask(LibraryTask task, const std::function<int(
     m_task = LibraryTask::kNone;
     return answer;
   }
-  m_pList->m_bBusy = true;
+  if (m_pList) m_pList->m_bBusy = true;
   ShowProgress(true);
   return answer;
 }
@@ -94,19 +99,20 @@ void CWhiteListLibManageDlg::OnScanEnd(int error, int count) {
 }
 
 void CWhiteListLibManageDlg::OnOperationEnd(LibraryTask task, const TaskOutcome& outcome) {
-  if (!m_pList) return;
-  m_pList->m_bBusy = false;
   ShowProgress(false);
+  if (outcome.succeeded && task == LibraryTask::kApply) ForgetChanges();
 
-  if (outcome.succeeded && task == LibraryTask::kApply) {
-    ForgetChanges();
-    ResetListAndFooter(LIST_KIND_LIBRARY);
-    ShowFirstPage();
-  } else if (outcome.succeeded && task == LibraryTask::kImport) {
-    ShowFirstPage();
-  } else if (task == LibraryTask::kApply || m_bPageStale) {
-    // A failed apply has changed nothing: its unchecked rows come back, for another try.
-    ShowPageAgain();
+  if (m_pList) {
+    m_pList->m_bBusy = false;
+    if (outcome.succeeded && task == LibraryTask::kApply) {
+      ResetListAndFooter(LIST_KIND_LIBRARY);
+      ShowFirstPage();
+    } else if (outcome.succeeded && task == LibraryTask::kImport) {
+      ShowFirstPage();
+    } else if (task == LibraryTask::kApply || m_bPageStale) {
+      // A failed apply has changed nothing: its unchecked rows come back, for another try.
+      ShowPageAgain();
+    }
   }
   Tell(outcome.message, kCaptionTip, outcome.succeeded ? MB_ICONINFORMATION : MB_ICONERROR);
 }

@@ -1,5 +1,8 @@
 #include "standins/engine/proxy/MessageBox.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/window/EventSink.h"
 #include "platform/window/Subclass.h"
 #include "platform/window/Window.h"
@@ -57,6 +60,23 @@ const wchar_t* GetIconKey(UINT flags) {
   }
 }
 
+// Centred over an owner of nearly its own size, a box would merge its frame with the owner's, and
+// two close buttons would stand side by side. It then moves until each of its edges is this far
+// from the owner's edge on the same side.
+constexpr LONG kClearance = 24;
+
+// How far a span that is centred over another moves for that.
+LONG GetClearingShift(LONG size, LONG ownerSize) {
+  const LONG margin = std::abs(ownerSize - size) / 2;
+  return margin >= kClearance ? 0 : kClearance + margin;
+}
+
+// Right and down where there is room on the screen, else left and up.
+LONG ShiftWithin(LONG start, LONG size, LONG shift, LONG low, LONG high) {
+  if (start + shift + size <= high) return start + shift;
+  return std::max(low, start - shift);
+}
+
 // The window is about to be locked, or the program to end.
 bool IsDismissal(UINT message) {
   static const UINT timeout = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
@@ -103,6 +123,7 @@ class MessageWindow : public CWindowImpl<MessageWindow>,
       return std::nullopt;
     }
     CenterWindow();
+    StandClearOfOwner();
     if (m_owner) {
       AttachSubclass(m_owner, OwnerProc, SubclassId(), 0);
       m_disabledOwner = !EnableWindow(m_owner, FALSE);
@@ -204,6 +225,27 @@ class MessageWindow : public CWindowImpl<MessageWindow>,
       button->ModifyStyle(kStyleVisible, 0);
     }
     return true;
+  }
+
+  void StandClearOfOwner() {
+    RECT box{};
+    RECT owner{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!m_owner || !IsWindowVisible(m_owner) || !GetWindowRect(m_hWnd, &box) ||
+        !GetWindowRect(m_owner, &owner) ||
+        !GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      return;
+    }
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    const RECT& work = monitor.rcWork;
+    SetWindowPos(m_hWnd, nullptr,
+                 ShiftWithin(box.left, width, GetClearingShift(width, owner.right - owner.left),
+                             work.left, work.right),
+                 ShiftWithin(box.top, height, GetClearingShift(height, owner.bottom - owner.top),
+                             work.top, work.bottom),
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   UINT OnElementEvent(UINT message, WPARAM wParam, LPARAM, IDispatch*) {

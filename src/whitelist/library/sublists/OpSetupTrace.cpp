@@ -109,14 +109,12 @@ void COpSetupTrace::AddHash(const CString& hash) {
   SetTraceTotal();
 }
 
+// One by one even when every row is checked: the trace may hold entries that the list skipped or
+// that were added after it was fetched, and the user chose none of those.
 std::vector<ListRow> COpSetupTrace::DeleteEntries(std::vector<ListRow> rows) {
-  if (rows.size() == m_pList->m_rowStore.size()) {
-    if (!m_traceMgr.DeleteSetupTrace(nullptr)) rows.clear();
-  } else {
-    std::erase_if(rows, [this](const ListRow& row) {
-      return !m_traceMgr.DeleteSetupTrace(CellToKey(row[kMD5Cell]).c_str());
-    });
-  }
+  std::erase_if(rows, [this](const ListRow& row) {
+    return !m_traceMgr.DeleteSetupTrace(CellToKey(row[kMD5Cell]).c_str());
+  });
   return rows;
 }
 

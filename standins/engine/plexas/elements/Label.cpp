@@ -5,6 +5,7 @@ namespace {
 
 constexpr unsigned kDisabledOpacity = 96;
 constexpr DWORD kTextWordBreak = 0x4000;
+constexpr LONG kColumnGap = 4;
 
 }  // namespace
 
@@ -99,8 +100,9 @@ void Text::Paint(Canvas& canvas) {
     return;
   }
   RECT area = Inset(m_rect, Padding().cx, Padding().cy);
-  // The next cell's inset keeps the texts apart, so a cell's own may run up to its edge.
-  if (EnclosingRow() && OwnStyle().align == Align::kLeft) area.right = m_rect.right;
+  // The next cell's inset keeps the texts apart, so a cell's own may use all but a little of its
+  // width: a text that ran up to the edge would meet the next column's text or icons.
+  if (EnclosingRow() && OwnStyle().align == Align::kLeft) area.right = m_rect.right - kColumnGap;
   // A link that has grown beyond its cell still ends in an ellipsis there.
   if (m_sizesToText && EnclosingRow()) area.right = std::min(area.right, Parent()->Rect().right);
   m_label.Paint(canvas, *this, look, area, Wraps());
