@@ -157,6 +157,7 @@ void Surface::OnPointerDown(POINT point) {
   if (std::exchange(m_showsFocus, false) && m_focus) m_focus->Redraw();
   for (Element* around = target; around && !m_isPopup; around = around->Parent()) {
     if (!around->TakesFocus()) continue;
+    if (!around->TakesFocusOnPress()) break;
     SetFocus(around);
     if (m_window) ::SetFocus(around->FocusWindow() ? around->FocusWindow() : m_window);
     break;
