@@ -203,7 +203,7 @@ TEST(EngineInput, WhatIsCoveredHiddenOrDisabledTakesNothing) {
       SCOPED_TRACE(testing::Message() << "way " << &takeAway - ways << ", element " << id);
       EngineDialog dialog(kForm);
       dialog.Open();
-      // A click gives the edit the focus; the button, which a click leaves it where it was, gets it
+      // A click gives the edit the focus; the button, where a click leaves it in the edit, gets it
       // from the keyboard.
       ClickElement(dialog, id);
       for (int tab = 0; tab < 20 && dialog.FocusedId() != id; ++tab) {

@@ -82,7 +82,7 @@ class Element : public CComObjectRoot, public IConnectionPointContainer, public 
   virtual Element* HitTest(POINT point);
   virtual bool TakesPointer() const { return HasSinks(); }
   virtual bool TakesFocus() const { return traits.tabStop; }
-  // Whether a press of the pointer gives it the focus too.
+  // Whether a press of the pointer takes the focus from an edit.
   virtual bool TakesFocusOnPress() const { return TakesFocus(); }
   virtual HCURSOR Cursor() const;
   virtual void OnPress(POINT) {}

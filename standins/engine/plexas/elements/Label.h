@@ -74,8 +74,6 @@ class Button : public ElementImpl<IplexaButton> {
   bool IsOpaque() const override { return AlphaOf(OwnStyle().GetLook().fill) == kOpaque; }
   bool TakesPointer() const override { return true; }
   bool TakesFocus() const override { return m_glyph == Glyph::kNone; }
-  // Typing goes on where it was after a click, also once a message box that the click brought up
-  // has closed: the edit that is drawn with the focus keeps it.
   bool TakesFocusOnPress() const override { return false; }
   void OnClick() override;
   bool OnKey(UINT key) override;
