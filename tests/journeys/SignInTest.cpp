@@ -70,6 +70,7 @@ TEST(SignIn, ARefusalAnsweredByClicksLeavesThePasswordReadyForTyping) {
   EXPECT_EQ(AnswerMessageBox(), L"账号或密码错误，请重新输入！");
   ASSERT_TRUE(WaitUntil([&] { return !FindMessageBox() && GetForegroundWindow() == dialog; }));
   EXPECT_TRUE(GetElement(dialog, kPasswordEdit).focused);
+  SaveScreenshot(dialog, L"login-refused");
 
   PressKey('A', VK_CONTROL);
   TypeText(GetAdminPassword());
