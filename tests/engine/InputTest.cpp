@@ -203,7 +203,13 @@ TEST(EngineInput, WhatIsCoveredHiddenOrDisabledTakesNothing) {
       SCOPED_TRACE(testing::Message() << "way " << &takeAway - ways << ", element " << id);
       EngineDialog dialog(kForm);
       dialog.Open();
+      // A click gives the edit the focus; the button, where a click leaves it in the edit, gets it
+      // from the keyboard.
       ClickElement(dialog, id);
+      for (int tab = 0; tab < 20 && dialog.FocusedId() != id; ++tab) {
+        PressKey(VK_TAB);
+      }
+      ASSERT_EQ(dialog.FocusedId(), id);
       const POINT middle = GetElement(dialog, id).Center();
       dialog.TakeEvents();
 

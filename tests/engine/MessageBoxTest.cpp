@@ -55,6 +55,36 @@ TEST(EngineMessageBox, AnswersAsTheSystemsDoes) {
   EXPECT_EQ(answerer.TakeTexts(), std::vector<CString>{L"删除？"});
 }
 
+// A person who clicks a button that shows a box, and then the box's answer, types on at once: the
+// edit that is drawn with the focus has the keyboard again, however the box was answered.
+TEST(EngineMessageBox, TheOwnerTakesKeysAgainAfterAnAnswerByTheMouse) {
+  EngineDialog owner(
+      "<Edit id='1' rect='10,10,200,30'/><Button id='8' rect='10,60,88,32' text='登录'/>");
+  owner.Open();
+  owner.onEvent = [&](UINT message, int id, LPARAM) {
+    if (message == WM_COMMAND && id == 8) ShowUiMessageBox(nullptr, L"密码错误", L"提示", MB_OK);
+  };
+  const std::pair<const char*, std::function<void(HWND box)>> answers[] = {
+      {"a click", [](HWND box) { ClickElement(box, IDOK); }},
+      {"the return key", [](HWND) { PressKey(VK_RETURN); }},
+  };
+  for (const auto& [way, answer] : answers) {
+    SetEditText(owner.Find<IplexaEdit>(1), L"");
+    const UniqueHandle person = StartThread([&] {
+      ClickElement(owner, 8);
+      ASSERT_TRUE(
+          WaitUntil([] { return FindMessageBox() && FindMessageBox() == GetForegroundWindow(); }));
+      answer(FindMessageBox());
+      ASSERT_TRUE(WaitUntil([&] { return !FindMessageBox() && GetForegroundWindow() == owner; }));
+      TypeText(L"ab");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return WaitForSingleObject(person.get(), 0) == WAIT_OBJECT_0; }));
+    PumpPendingMessages();
+    EXPECT_EQ(owner.FocusedId(), 1) << way;
+    EXPECT_EQ(GetEditText(owner.Find<IplexaEdit>(1)), L"ab") << way;
+  }
+}
+
 TEST(EngineMessageBox, GrowsWithItsText) {
   StartToolkit();
   const auto look = [](HWND box) {

@@ -52,8 +52,10 @@ const Loss kLosses[] = {
     {L"*\\AddPathDlg.xml", Outcome::kGoesOn, "path"},
     {L"*\\AddMD5Dlg.xml", Outcome::kGoesOn, "hash"},
     {L"*\\VirusPage.xml", Outcome::kGoesOn, "virus"},
+    // The dialog is never shown. The update button shows the request, and then its end until that
+    // is seen, in its own place: the tour does not find the plain button again for the game mode.
     {L"*\\UpdateDlg.xml", Outcome::kGoesOn,
-     "update failure viruslib leaklib checking progress result"},
+     "status update failure viruslib leaklib checking progress result refusal"},
     // Without its retry, the checking page does not come again; the agent's news still come.
     {L"*\\UpdateErrorPage.xml", Outcome::kGoesOn, "failure checking"},
     {L"*\\CheckUpdatePage.xml", Outcome::kGoesOn, "checking"},

@@ -60,6 +60,25 @@ TEST(SignIn, ClosingTheDialogEndsTheProgramWithoutAMainWindow) {
   EXPECT_EQ(told.Exit(), 0);
 }
 
+// Answered with the mouse, as with the keys, a refusal leaves the typing in the password field.
+TEST(SignIn, ARefusalAnsweredByClicksLeavesThePasswordReadyForTyping) {
+  Marvolt marvolt;
+  const HWND dialog = marvolt.WaitForWindow(kLoginTitle);
+  TypeInto(dialog, kUserEdit, L"sysadmin");
+  TypeInto(dialog, kPasswordEdit, L"wrong-secret");
+  ClickElement(dialog, kLoginButton);
+  EXPECT_EQ(AnswerMessageBox(), L"账号或密码错误，请重新输入！");
+  ASSERT_TRUE(WaitUntil([&] { return !FindMessageBox() && GetForegroundWindow() == dialog; }));
+  EXPECT_TRUE(GetElement(dialog, kPasswordEdit).focused);
+  SaveScreenshot(dialog, L"login-refused");
+
+  PressKey('A', VK_CONTROL);
+  TypeText(GetAdminPassword());
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(marvolt.WaitForMainWindow()); }));
+  EXPECT_EQ(marvolt.Exit(), 1);
+}
+
 TEST(SignIn, NobodyGetsInWithoutTheHostSettings) {
   const ScopedFile absent(Installed(L"ZizAvazoz\\rudozo\\HostSetting.dll"), std::nullopt);
   Marvolt marvolt;

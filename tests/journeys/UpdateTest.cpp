@@ -58,9 +58,6 @@ class UpdateJourney : public testing::Test {
         },
         kPatienceMs / 2);
   }
-  [[nodiscard]] static bool Logs(const wchar_t* text) {
-    return WaitUntil([&] { return ReadProgramLog().Find(text) >= 0; });
-  }
 
   // Tells the pages' pictures apart: the colours along a line through their heading.
   std::vector<COLORREF> ReadHeading(const CString& screenshot) const {
@@ -271,19 +268,6 @@ TEST_F(UpdateJourney, RestoredItKeepsTheLibraryManagerInFrontWithTheDialogOpen) 
   }
 }
 
-TEST_F(UpdateJourney, AnAgentThatDiesHalfWayIsTimedOut) {
-  Start();
-  StartAgent(L"first-half");
-  OpenDialog();
-  EXPECT_EQ(m_agent->Wait(), 0);
-  ASSERT_TRUE(DialogShows(kProgressBar));
-
-  SendMessageW(m_dialog, WM_TIMER, kUpdateTimer, 0);
-  EXPECT_TRUE(DialogShows(kRetryButton));
-  EXPECT_TRUE(Logs(L"update time out"));
-  EXPECT_TRUE(GetElement(m_main, kUpdateButton).visible);
-}
-
 TEST_F(UpdateJourney, TheGameModeRefusesAnUpdateButNotARetry) {
   Start();
   ServiceCtl(L"game-mode on");
@@ -309,17 +293,11 @@ TEST_F(UpdateJourney, AConnectedHostShowsItsServerAndUpdatesItsPolicies) {
   EXPECT_TRUE(TipsSay(L"已连接控制中心：10.20.30.40"));
   SaveScreenshot(m_main, L"status-connected");
 
-  StartAgent(L"nothing-new silence policies-updated policies-failed");
+  StartAgent(L"nothing-new policies-updated policies-failed");
   OpenDialog();
   ASSERT_TRUE(DialogShows(kResultImage));
   EXPECT_TRUE(ShowsText(m_dialog, L"病毒库日期：2015-05-15"));
   EXPECT_TRUE(ShowsText(m_dialog, L"漏洞库版本：2.4.1"));
-
-  ClickElement(m_dialog, kPolicyButton);
-  EXPECT_TRUE(Says(m_dialog, L"正在更新…"));
-  EXPECT_FALSE(GetElement(m_dialog, kPolicyButton).visible);
-  SendMessageW(m_dialog, WM_TIMER, kPolicyTimer, 0);
-  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：更新失败"));
 
   // Well within the minute after which the poll would have come anyway.
   ClickElement(m_dialog, kPolicyButton);

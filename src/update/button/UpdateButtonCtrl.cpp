@@ -47,6 +47,11 @@ void OnUpdateButtonState(UINT state, UINT previousState) {
   }
 }
 
+// Hovering over a result is seeing it.
+void OnResultState(UINT state, UINT) {
+  if (state & kStateHot) UpdateButtonCtrl::GetInstance()->OnResultSeen();
+}
+
 }  // namespace
 
 BOOL ShowTipsWnd(BOOL show, TipsKind which) {
@@ -120,6 +125,7 @@ void UpdateButtonCtrl::PlaceButton(IplexaContainer* statusBar, IplexaElement* an
   m_pChecking = CreateAnimation(statusBar, L"IDI_CHECK_UPDATE", kCheckingFrames);
   if (m_pChecking) m_pChecking->SetStateCallback(OnUpdateButtonState);
   m_pResult = CreateAnimation(statusBar, L"IDI_NEW_VERSION", kResultFrames);
+  if (m_pResult) m_pResult->SetStateCallback(OnResultState);
 
   MoveLeftEdgeTo(m_pBalloon, button.right + kGapBeforeBalloon);
   SetElementVisible(m_pBalloon, FALSE);
@@ -149,9 +155,10 @@ void UpdateButtonCtrl::HideAll() {
 }
 
 void UpdateButtonCtrl::SetState(State state, BOOL force) {
-  if (m_state == kHidden && !force) return;
+  if (!force && (m_state == kHidden || (state == kIdle && m_bResultUnseen))) return;
   HideAll();
   m_state = state;
+  m_bResultUnseen = false;
 
   if (state == kIdle && m_pChecking) m_pButton->ModifyStyle(kStyleVisible, kStyleDisabled);
   if (state == kChecking && m_pChecking) m_pChecking->SetVisible(TRUE);
@@ -159,13 +166,19 @@ void UpdateButtonCtrl::SetState(State state, BOOL force) {
 }
 
 BOOL UpdateButtonCtrl::ShowUpdateResult(BOOL show, int result) {
-  if (!m_pBalloon || (show && m_state != kIdle)) return FALSE;
+  // A later result takes the place of one that is still shown.
+  if (!m_pBalloon || (show && m_state != kIdle && m_state != kResult)) return FALSE;
   if (show) {
     SetState(kResult, FALSE);
     SetResultText(result);
+    m_bResultUnseen = true;
   }
   SetElementVisible(m_pBalloon, show);
   return TRUE;
+}
+
+void UpdateButtonCtrl::OnResultSeen() {
+  m_bResultUnseen = false;
 }
 
 BOOL UpdateButtonCtrl::SetResultText(int result) {
@@ -177,6 +190,7 @@ BOOL UpdateButtonCtrl::SetResultText(int result) {
 }
 
 void UpdateButtonCtrl::RequestUpdate() {
+  OnResultSeen();
   if (m_state != kChecking) SetState(kIdle, FALSE);
   SetElementVisible(m_pBalloon, FALSE);
   ShowTipsWnd(FALSE, kServerTips);

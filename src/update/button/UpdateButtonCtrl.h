@@ -22,11 +22,16 @@ class UpdateButtonCtrl {
 
   State GetState() const { return m_state; }
 
-  // kHidden is only left by force.
+  // kHidden is only left by force, and a result that the user has not seen yet only for another
+  // state than kIdle: the end of an update often comes in several steps, after the result.
   void SetState(State state, BOOL force);
 
-  // `result` is an UpdateResult. FALSE without the balloon, and for showing it unless idle.
+  // `result` is an UpdateResult. FALSE without the balloon, and for showing it unless idle or
+  // showing another result.
   BOOL ShowUpdateResult(BOOL show, int result);
+
+  // The pointer has been over the result.
+  void OnResultSeen();
 
   // The click.
   void RequestUpdate();
@@ -50,6 +55,7 @@ class UpdateButtonCtrl {
   CComPtr<CUpdateBtn> m_pChecking;  // Both are null for a product without an update button.
   CComPtr<CUpdateBtn> m_pResult;
   State m_state = kIdle;
+  bool m_bResultUnseen = false;
   CUpdateResMgr m_resources;
 };
 

@@ -15,9 +15,27 @@ HWND CUpdateDlg::GetHostHwnd() const {
   return m_pContent ? GetElementWindow(m_pContent->layout.root) : nullptr;
 }
 
-LRESULT CUpdateDlg::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_hWnd) SendMessageW(m_hWnd, message, wParam, lParam);
+LRESULT CUpdateDlg::Notify(UINT message, WPARAM wParam, LPARAM) {
+  SendToUiThread(m_lifetime, [&] {
+    if (m_hWnd) OnAgentMessage(message, wParam);
+  });
   return 1;
+}
+
+void CUpdateDlg::OnAgentMessage(UINT message, WPARAM wParam) {
+  switch (message) {
+    case UM_UPDATE_BEGIN:
+      return m_flow.OnUpdateBegin(static_cast<int>(wParam));
+    case UM_UPDATE_MODULE:
+      return m_flow.OnUpdateModule();
+    case UM_UPDATE_FINISHED:
+      return OnUpdateFinished(static_cast<int>(wParam));
+    case UM_UPDATE_REQUEST_SENT:
+      CUpdateTipsWnd::GetInstance()->Notify(UM_TIPS_PREPARING, 0, 0);
+      return;
+    case UM_POLICY_END:
+      return OnPolicyUpdateEnd(static_cast<int>(wParam));
+  }
 }
 
 void CUpdateDlg::Show(HWND owner) {
@@ -29,25 +47,33 @@ void CUpdateDlg::Show(HWND owner) {
     SetState(UpdateState::kChecking);
     CenterWindow();
   }
+  // A window without its layout would be an empty frame; the update button tells the end.
+  if (!m_pContent) return;
   ShowWindow(m_hWnd, SW_SHOW);
   BringWindowToTop(m_hWnd);
 }
 
-LRESULT CUpdateDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
-  if (!BuildUi()) return 0;
+BOOL CUpdateDlg::IsVisible() const {
+  return m_pContent && IsWindowVisible(m_hWnd);
+}
 
-  CenterWindow();
-  CreatePages();
-  m_pContent->adviser.Advise(Find(kBottomButton), this);
-  m_pContent->adviser.Advise(Find(kPolicyButton), this);
-  SetState(m_flow.GetState());
-  if (m_pSubject) m_pSubject->OnTick();
+LRESULT CUpdateDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   g_hUpdateDlgWnd = m_hWnd;
-  return 1;
+  const BOOL built = BuildUi();
+  if (built) {
+    CenterWindow();
+    CreatePages();
+    m_pContent->adviser.Advise(Find(kBottomButton), this);
+    m_pContent->adviser.Advise(Find(kPolicyButton), this);
+  }
+  // Without content too: the request goes out all the same, and its time-out must end it.
+  SetState(m_flow.GetState());
+  if (built && m_pSubject) m_pSubject->OnTick();
+  return built;
 }
 
 LRESULT CUpdateDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
-  KillTimer(m_hWnd, kPolicyTimer);
+  m_policyTimeout.Stop();
   m_awaitedDialog.Forget();
   m_flow.Reset();
   m_pContent.reset();
@@ -56,46 +82,20 @@ LRESULT CUpdateDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
-LRESULT CUpdateDlg::OnUpdateBegin(UINT, WPARAM modules, LPARAM, BOOL&) {
-  m_flow.OnUpdateBegin(static_cast<int>(modules));
-  return 0;
-}
-
-LRESULT CUpdateDlg::OnUpdateModule(UINT, WPARAM, LPARAM, BOOL&) {
-  m_flow.OnUpdateModule();
-  return 0;
-}
-
-LRESULT CUpdateDlg::OnUpdateFinished(UINT, WPARAM code, LPARAM, BOOL&) {
-  m_flow.OnUpdateFinished(static_cast<int>(code));
-  return 0;
-}
-
-LRESULT CUpdateDlg::OnRequestSent(UINT, WPARAM, LPARAM, BOOL&) {
-  return CUpdateTipsWnd::GetInstance()->Notify(UM_TIPS_PREPARING, 0, 0);
-}
-
-LRESULT CUpdateDlg::OnPolicyEnd(UINT, WPARAM result, LPARAM, BOOL&) {
-  OnPolicyUpdateEnd(static_cast<int>(result));
-  return 0;
-}
-
-LRESULT CUpdateDlg::OnTimer(UINT, WPARAM id, LPARAM, BOOL& handled) {
-  if (id == kUpdateTimer) {
-    OnUpdateTimeout();
-  } else if (id == kPolicyTimer) {
-    OnPolicyTimeout();
-  } else {
-    handled = FALSE;
+void CUpdateDlg::OnUpdateFinished(int code) {
+  m_flow.OnUpdateFinished(code);
+  // Nobody can put away a dialog that cannot be seen, so the next request is a new one.
+  if (!m_pContent && m_flow.IsOver()) {
+    m_flow.Reset();
+    m_bClosed = true;
   }
-  return 0;
 }
 
 void CUpdateDlg::OnUpdateTimeout() {
   StopTimeout();
   LogTrace(L"update time out");
   if (m_pSubject) m_pSubject->StopUpdate(TRUE);
-  PostMessageW(m_hWnd, UM_UPDATE_FINISHED, kUpdateFailed, 0);
+  OnUpdateFinished(kUpdateFailed);
 }
 
 UINT CUpdateDlg::OnElementClick(int id, IDispatch*) {
@@ -121,6 +121,7 @@ void CUpdateDlg::HideWindow() {
 
 void CUpdateDlg::HideToBackground() {
   m_flow.Reset();
+  EndPolicyRequest();
   if (UpdateButtonCtrl::GetInstance()->GetState() != UpdateButtonCtrl::kHidden) {
     SetStatusBarState(kStatusIdle);
   }
@@ -134,9 +135,12 @@ LRESULT CUpdateDlg::OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
-// The system shows an owned window again when its owner is restored, locked or not.
+// The system shows an owned window again when its owner is restored, locked or not, with content
+// or without.
 LRESULT CUpdateDlg::OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled) {
-  if (IsOwnerLocked()) reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
+  if (IsOwnerLocked() || !m_pContent) {
+    reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
+  }
   handled = FALSE;
   return 0;
 }

@@ -7,16 +7,15 @@
 #include "platform/window/Window.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/engine/UiThread.h"
 #include "update/dialog/PolicyStatus.h"
 #include "update/dialog/UpdateFlow.h"
 #include "update/dialog/UpdatePages.h"
 
-constexpr UINT_PTR kUpdateTimer = 0x2001;
-constexpr UINT_PTR kPolicyTimer = 0x2002;
-
 // Follows an update through its pages, and shows when the policies were last updated. Its window
 // is made by the first Show and goes with its owner; closing only hides it. UI thread, but for
-// SetPolicyState.
+// SetPolicyState. The agent's news come through Notify and its time-outs through timers of the
+// dispatcher: never as messages to the window, which any program on the desktop could post.
 class CUpdateDlg final
     : public CWindowImpl<CUpdateDlg,
                          CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0xC000, 0>>,
@@ -27,13 +26,7 @@ class CUpdateDlg final
   DECLARE_WND_CLASS_EX(L"MarvoltUpdateWndClass", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
 
   BEGIN_MSG_MAP(CUpdateDlg)
-    MESSAGE_HANDLER(UM_UPDATE_BEGIN, OnUpdateBegin)
-    MESSAGE_HANDLER(UM_UPDATE_MODULE, OnUpdateModule)
-    MESSAGE_HANDLER(UM_UPDATE_FINISHED, OnUpdateFinished)
-    MESSAGE_HANDLER(UM_UPDATE_REQUEST_SENT, OnRequestSent)
-    MESSAGE_HANDLER(UM_POLICY_END, OnPolicyEnd)
     MESSAGE_HANDLER(WM_CREATE, OnCreate)
-    MESSAGE_HANDLER(WM_TIMER, OnTimer)
     MESSAGE_HANDLER(WM_CLOSE, OnClose)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
@@ -56,7 +49,7 @@ class CUpdateDlg final
   void SetOwnerValue(INotifySubject* subject) override { m_pSubject = subject; }
   BOOL CanNotify() const override { return m_hWnd && !m_bClosed; }
   void Show(HWND owner) override;
-  BOOL IsVisible() const override { return IsWindowVisible(m_hWnd); }
+  BOOL IsVisible() const override;
   bool IsOwnerLocked() const override { return m_pOwner && m_pOwner->IsLockOverlayVisible(); }
 
  private:
@@ -88,13 +81,9 @@ class CUpdateDlg final
     CAtlAdviser adviser;
   };
 
-  LRESULT OnUpdateBegin(UINT, WPARAM modules, LPARAM, BOOL&);
-  LRESULT OnUpdateModule(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnUpdateFinished(UINT, WPARAM code, LPARAM, BOOL&);
-  LRESULT OnRequestSent(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnPolicyEnd(UINT, WPARAM result, LPARAM, BOOL&);
+  void OnAgentMessage(UINT message, WPARAM wParam);
+  void OnUpdateFinished(int code);
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnTimer(UINT, WPARAM id, LPARAM, BOOL&);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
@@ -118,8 +107,10 @@ class CUpdateDlg final
   void SetPercent(int percent) override;
   void SetError(int code) override;
 
-  void StartTimeout(UINT ms) override { SetTimer(m_hWnd, kUpdateTimer, ms, nullptr); }
-  void StopTimeout() override { KillTimer(m_hWnd, kUpdateTimer); }
+  void StartTimeout(UINT ms) override {
+    m_updateTimeout.Start(ms, [this] { OnUpdateTimeout(); });
+  }
+  void StopTimeout() override { m_updateTimeout.Stop(); }
   void SetStatusBarState(int state) override;
   void ShowPercentInTips(int percent) override;
   void AnnounceResult(int code) override;
@@ -128,6 +119,7 @@ class CUpdateDlg final
   void BeginPolicyUpdate();
   void OnPolicyUpdateEnd(int result);
   void OnPolicyTimeout();
+  void EndPolicyRequest();
   void SetPolicyUpdating(bool updating);
   void RefreshPolicyText();
 
@@ -136,8 +128,10 @@ class CUpdateDlg final
   bool m_bClosed = false;               // Closed on a final page: deaf until it is shown again.
   INotifySubject* m_pSubject = nullptr;
   IMainWindow* m_pOwner = nullptr;
+  UiTimer m_updateTimeout;
   PolicyStatus m_policy;
   bool m_bPolicyUpdating = false;
+  UiTimer m_policyTimeout;
   AwaitedDialogKeeper m_awaitedDialog;
   Lifetime m_lifetime;
 };

@@ -23,7 +23,7 @@ void CUpdateDlg::BeginPolicyUpdate() {
   LogTrace(L"policy update begin...");
   SetPolicyUpdating(true);
   if (!CUpdateIpc::GetInstance()->SendPolicyUpdateMsg()) return OnPolicyUpdateEnd(0);
-  SetTimer(m_hWnd, kPolicyTimer, kPolicyTimeoutMs, nullptr);
+  m_policyTimeout.Start(kPolicyTimeoutMs, [this] { OnPolicyTimeout(); });
 }
 
 void CUpdateDlg::OnPolicyUpdateEnd(int result) {
@@ -40,9 +40,16 @@ void CUpdateDlg::OnPolicyUpdateEnd(int result) {
 }
 
 void CUpdateDlg::OnPolicyTimeout() {
-  KillTimer(m_hWnd, kPolicyTimer);
+  m_policyTimeout.Stop();
   LogTrace(L"update policy time out");
   OnPolicyUpdateEnd(0);
+}
+
+// The dialog has been put away, and hears no answer until it is shown again: one that comes
+// meanwhile, or none, is no failure.
+void CUpdateDlg::EndPolicyRequest() {
+  m_policyTimeout.Stop();
+  if (m_bPolicyUpdating) SetPolicyUpdating(false);
 }
 
 void CUpdateDlg::SetPolicyUpdating(bool updating) {

@@ -82,6 +82,8 @@ class Element : public CComObjectRoot, public IConnectionPointContainer, public 
   virtual Element* HitTest(POINT point);
   virtual bool TakesPointer() const { return HasSinks(); }
   virtual bool TakesFocus() const { return traits.tabStop; }
+  // Whether a press of the pointer takes the focus from an edit.
+  virtual bool TakesFocusOnPress() const { return TakesFocus(); }
   virtual HCURSOR Cursor() const;
   virtual void OnPress(POINT) {}
   virtual void OnDrag(POINT) {}

@@ -74,6 +74,7 @@ class Button : public ElementImpl<IplexaButton> {
   bool IsOpaque() const override { return AlphaOf(OwnStyle().GetLook().fill) == kOpaque; }
   bool TakesPointer() const override { return true; }
   bool TakesFocus() const override { return m_glyph == Glyph::kNone; }
+  bool TakesFocusOnPress() const override { return false; }
   void OnClick() override;
   bool OnKey(UINT key) override;
 

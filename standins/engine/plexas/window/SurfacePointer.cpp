@@ -157,6 +157,9 @@ void Surface::OnPointerDown(POINT point) {
   if (std::exchange(m_showsFocus, false) && m_focus) m_focus->Redraw();
   for (Element* around = target; around && !m_isPopup; around = around->Parent()) {
     if (!around->TakesFocus()) continue;
+    // Typing goes on in an edit after a click on a button, also once a message box that the
+    // click brought up has closed.
+    if (!around->TakesFocusOnPress() && m_focus && m_focus->FocusWindow()) break;
     SetFocus(around);
     if (m_window) ::SetFocus(around->FocusWindow() ? around->FocusWindow() : m_window);
     break;
