@@ -85,7 +85,7 @@ class UpdateDialog : public MainWindowFixture {
     ASSERT_TRUE(WaitUntil([] { return Dialog().IsVisible(); }));
   }
 
-  // From the agent, which waits until the program has taken it.
+  // From the agent, which waits until the program has taken it, not until it has acted on it.
   void Tell(UINT type, const std::string& body) {
     ASSERT_EQ(m_agent.SendAndWait(UPDATE_UI_ENDPOINT, type, body), kMsgDelivered);
   }
@@ -115,7 +115,7 @@ TEST_F(UpdateDialog, AnAgentThatDiesHalfWayIsTimedOut) {
   Open();
   OpenDialog();
   Tell(UPDMSG_UPDATE_BEGUN, FromUpdater(R"("module":"a,b")"));
-  ASSERT_TRUE(RunOutInDialog(kModuleTimeoutMs));
+  ASSERT_TRUE(WaitUntil([] { return RunOutInDialog(kModuleTimeoutMs); }));
   EXPECT_TRUE(DialogShows(kRetryButton));
   EXPECT_TRUE(IsShown(kUpdateButtonId));
 }
@@ -132,9 +132,9 @@ TEST_F(UpdateDialog, AResultInTheBackgroundStaysUntilItIsSeen) {
       {"a stray module after a success",
        [this] {
          Tell(UPDMSG_UPDATE_FINISHED, FromUpdater(R"("result":"1","module":"a")"));
-         ASSERT_TRUE(ShowsText(*m_main, L"升级完成"));
+         ASSERT_TRUE(WaitUntil([this] { return ShowsText(*m_main, L"升级完成"); }));
          Tell(UPDMSG_MODULE_FINISHED, FromUpdater(R"("module":"a")"));
-         ASSERT_TRUE(RunOutInDialog(kModuleTimeoutMs));
+         ASSERT_TRUE(WaitUntil([] { return RunOutInDialog(kModuleTimeoutMs); }));
        },
        L"升级完成"},
   };
@@ -147,7 +147,7 @@ TEST_F(UpdateDialog, AResultInTheBackgroundStaysUntilItIsSeen) {
     ClickElement(Dialog(), kBottomButton);
     ASSERT_FALSE(Dialog().IsVisible());
     end();
-    EXPECT_TRUE(ShowsText(*m_main, result));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsText(*m_main, result); }));
     EXPECT_TRUE(RunOutStop());
     CStatusBarPanel::GetInstance()->SetUpdateState(kStatusIdle);
     EXPECT_EQ(Button().GetState(), UpdateButtonCtrl::kResult);
