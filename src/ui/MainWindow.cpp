@@ -1,8 +1,24 @@
 #include "ui/MainWindow.h"
 
+#include "host/SignInState.h"
 #include "host/system/Shell.h"
 
 HWND g_hUpdateDlgWnd = nullptr;
+
+namespace {
+
+const IMainWindow* g_pConsoleWindow = nullptr;
+
+}  // namespace
+
+bool IsConsoleOpen() {
+  const bool signedIn = g_pLogonUsr || g_bOtpLogin;
+  return signedIn && !(g_pConsoleWindow && g_pConsoleWindow->IsLockOverlayVisible());
+}
+
+void SetConsoleWindow(const IMainWindow* window) {
+  g_pConsoleWindow = window;
+}
 
 UINT GetLoginTimeoutMessage() {
   static const UINT message = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
