@@ -173,6 +173,7 @@ TEST_F(HostileConsole, WhateverRaisesTheLockedWindowTheSignInDialogComesInFront)
   Forward(L"");
   EXPECT_TRUE(isInFront()) << "a second start";
   EXPECT_TRUE(GetElement(main, kLockOverlay).visible);
+  SaveScreenshot(main, L"locked-after-a-second-start");
   marvolt.SignIn();
   EXPECT_EQ(marvolt.Exit(), 1);
 }
