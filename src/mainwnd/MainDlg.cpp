@@ -59,6 +59,7 @@ LRESULT CMainDlg::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   g_hMainWnd = m_hWnd;
   UiEngineContext::Instance().SetMainHwnd(m_hWnd);
   m_bLocked = !IsSignedIn();
+  SetConsoleWindow(this);
 
   BuildUI();  // Without content the window still serves the services and the console.
   m_watcher.InitForNoOperation(m_hWnd);
@@ -253,6 +254,7 @@ LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_checkTimer.Stop();
   m_trayTimer.Stop();
   m_awaitedDialog.Forget();
+  SetConsoleWindow(nullptr);
   CUpdateDlg::GetInstance()->SetOwnerDlg(nullptr);
   CStatusBarPanel::GetInstance()->Destroy();
   // From here on it calls no page.

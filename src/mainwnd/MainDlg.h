@@ -226,6 +226,7 @@ class CMainDlg final : public CPlexaEventSink,
   void EnterTray();
   void RemoveTrayIcon();
   void ShowProgressBalloon();
+  void ShowScanBalloon(const CString& text, const wchar_t* title);
 
   std::set<HWND> m_setChildWnd;
   ServiceWatcher m_watcher;

@@ -9,14 +9,14 @@
 #include "ui/AwaitedDialog.h"
 #include "whitelist/ProgramWhiteListPage.h"
 
-// False while it is locked. While the window waits for a dialog, the dialog comes forward in its
-// place: raised itself, an owner comes in front of its dialogs under Wine, and their clicks land
-// on it.
+// False while it is locked, with the sign-in dialog in front. While the window waits for a
+// dialog, the dialog comes forward in its place: raised itself, an owner comes in front of its
+// dialogs under Wine, and their clicks land on it.
 bool CMainDlg::BringForward() {
-  if (ShowLoginIfNeeded()) return false;
-  SetForegroundWindow(GetWindowInUse(m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : m_hWnd));
   RemoveTrayIcon();
-  return !m_bLocked;
+  if (ShowLoginIfNeeded()) return false;
+  SetForegroundWindow(GetWindowInUse(m_hWnd));
+  return true;
 }
 
 LRESULT CMainDlg::OnOpenMainPanel(UINT, WPARAM, LPARAM, BOOL&) {

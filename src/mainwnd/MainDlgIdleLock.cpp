@@ -66,9 +66,15 @@ void CMainDlg::SetLocked(bool locked) {
 }
 
 // True when the sign-in dialog has just been put in front, and the caller is to do nothing else.
+// One that is open already comes in front again: under Wine a click on the window, or its restore,
+// can put the window over it.
 bool CMainDlg::ShowLoginIfNeeded() {
-  if (!m_bLocked || m_loginDlg.IsWindow()) return false;
-  OpenLoginDialog();
+  if (!m_bLocked) return false;
+  if (m_loginDlg.IsWindow()) {
+    m_loginDlg.ShowDialog(TRUE);
+  } else {
+    OpenLoginDialog();
+  }
   return true;
 }
 

@@ -38,9 +38,11 @@ LRESULT CMainDlg::OnSize(UINT, WPARAM kind, LPARAM, BOOL& handled) {
   return 0;
 }
 
+// Locked, the window stays enabled, so that it can be minimised, and waits for its sign-in dialog.
 LRESULT CMainDlg::OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
-  m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam);
+  const HWND login = m_bLocked && m_loginDlg.IsWindow() ? m_loginDlg.m_hWnd : nullptr;
+  m_awaitedDialog.OnMessage(m_hWnd, message, wParam, lParam, login);
   return 0;
 }
 
@@ -59,9 +61,14 @@ void CMainDlg::EnterTray() {
 }
 
 void CMainDlg::ShowProgressBalloon() {
-  ShowBalloon(m_scanPercent == 100 ? FormatText(L"白名单文件数量：%d", m_scanFileCount)
-                                   : FormatText(L"扫描进度：%d%%", m_scanPercent),
-              kScanningText, NIIF_INFO);
+  ShowScanBalloon(m_scanPercent == 100 ? FormatText(L"白名单文件数量：%d", m_scanFileCount)
+                                       : FormatText(L"扫描进度：%d%%", m_scanPercent),
+                  kScanningText);
+}
+
+// The figures are for a signed-in user. Behind the lock the icon tells only that a scan runs.
+void CMainDlg::ShowScanBalloon(const CString& text, const wchar_t* title) {
+  if (!m_bLocked) ShowBalloon(text, title, NIIF_INFO);
 }
 
 void CMainDlg::RemoveTrayIcon() {
@@ -90,7 +97,7 @@ LRESULT CMainDlg::OnScanEnded(UINT, WPARAM outcome, LPARAM, BOOL&) {
           kScanTimeChars, [&](wchar_t* out) { manager->GetLastScanInfo(out, kScanTimeChars); });
       if (!time.IsEmpty()) text += L"上次扫描时间：" + time;
     }
-    ShowBalloon(text, L"扫描结束", NIIF_INFO);
+    ShowScanBalloon(text, L"扫描结束");
   } else {
     DeleteIcon();
     m_bTrayShown = false;

@@ -66,13 +66,13 @@ void RaiseInTurn(const std::vector<HWND>& fromTheBack) {
   }
 }
 
-// `restack` puts them in front again even when the system's order has them there already.
-void BringAwaitedDialogForward(HWND owner, bool restack) {
-  if (!IsWindow(owner) || IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner)) {
-    return;
-  }
+// `restack` puts them in front again even when the system's order has them there already. A
+// `dialog` that is given is the one awaited, whether `owner` is disabled or not.
+void BringAwaitedDialogForward(HWND owner, HWND dialog, bool restack) {
+  if (!IsWindow(owner) || !IsWindowVisible(owner) || IsIconic(owner)) return;
+  if (dialog ? !TakesInput(dialog) || !IsOwnedBy(dialog, owner) : IsWindowEnabled(owner)) return;
   const std::vector<HWND> order = ListWindowsInOrder();
-  const std::vector<HWND> chain = FindAwaitedDialog(order, owner);
+  const std::vector<HWND> chain = dialog ? std::vector{dialog} : FindAwaitedDialog(order, owner);
   if (chain.empty()) return;
 
   // Every window that `owner` owns goes in front of it, as the system keeps them: the dialog that
@@ -102,7 +102,8 @@ HWND GetWindowInUse(HWND window) {
   return TakesInput(popup) ? popup : window;
 }
 
-void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    HWND dialog) {
   // Under Wine a window that comes onto the screen lies over every other one there, its dialogs
   // too, whatever the system's order says; only moving them again moves them on the screen. And
   // the window that the screen shows under the pointer is brought in front in the system's order
@@ -112,12 +113,12 @@ void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LP
   const bool raised = position ? !(position->flags & SWP_NOZORDER)
                                : (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ||
                                      message == WM_SETCURSOR;
-  if (!raised || IsWindowEnabled(window)) return;
+  if (!raised || (IsWindowEnabled(window) && !dialog)) return;
   const bool shown = position && (position->flags & SWP_SHOWWINDOW);
   const bool restored = position && !(position->flags & SWP_NOSIZE);
-  QueueToUiThread(m_lifetime.GetToken(), [this, window, shown, restored] {
-    BringAwaitedDialogForward(window, shown);
-    if (shown || restored) LookAgainForAWhile(window);
+  QueueToUiThread(m_lifetime.GetToken(), [this, window, dialog, shown, restored] {
+    BringAwaitedDialogForward(window, dialog, shown);
+    if (shown || restored) LookAgainForAWhile(window, dialog);
   });
 }
 
@@ -128,13 +129,13 @@ void AwaitedDialogKeeper::Forget() {
 
 // Some milliseconds after a window has been restored or brought onto the screen, Wine can still
 // move it in front of its dialogs, with no word to any of them.
-void AwaitedDialogKeeper::LookAgainForAWhile(HWND window) {
+void AwaitedDialogKeeper::LookAgainForAWhile(HWND window, HWND dialog) {
   constexpr UINT kEveryMs = 100;
   constexpr DWORD kForMs = 2000;
   const DWORD start = GetTickCount();
-  m_lookAgain.Start(kEveryMs, [this, window, start] {
+  m_lookAgain.Start(kEveryMs, [this, window, dialog, start] {
     if (IsWindow(window) && GetTickCount() - start < kForMs) {
-      BringAwaitedDialogForward(window, false);
+      BringAwaitedDialogForward(window, dialog, false);
     } else {
       m_lookAgain.Stop();
     }

@@ -19,13 +19,16 @@ class AwaitedDialogKeeper {
   // activation if it had that. Brought onto the screen in front, it moves them there again even
   // when the system's order has them in front already. This happens once the message has been
   // handled. Brought onto the screen or restored, it also looks at their order again for a while.
-  void OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  //
+  // With `dialog`, one that the window owns, the window waits for that one although it stays
+  // enabled: the locked main window, which can still be minimised, for its sign-in dialog.
+  void OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND dialog = nullptr);
 
   // At the window's WM_DESTROY: drops what is queued or timed for it.
   void Forget();
 
  private:
-  void LookAgainForAWhile(HWND window);
+  void LookAgainForAWhile(HWND window, HWND dialog);
 
   UiTimer m_lookAgain;
   Lifetime m_lifetime;

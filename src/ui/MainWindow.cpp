@@ -4,6 +4,21 @@
 
 HWND g_hUpdateDlgWnd = nullptr;
 
+namespace {
+
+const IMainWindow* g_pConsoleWindow = nullptr;
+
+}  // namespace
+
+bool IsConsoleOpen() {
+  const bool locked = g_pConsoleWindow && g_pConsoleWindow->IsLockOverlayVisible();
+  return IsAllowed(Right::kSignedIn, GetConsole(locked));
+}
+
+void SetConsoleWindow(const IMainWindow* window) {
+  g_pConsoleWindow = window;
+}
+
 UINT GetLoginTimeoutMessage() {
   static const UINT message = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
   return message;

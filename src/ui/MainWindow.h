@@ -68,6 +68,14 @@ inline bool MayAct(const IMainWindow& window, Right right) {
   return IsAllowed(right, GetConsole(window.IsLockOverlayVisible()));
 }
 
+// Whether a user is at the console: somebody is signed in, and the main window, while there is
+// one, is not locked. What the main window opens for a user is shown, and takes input, only
+// while this holds: another program can show any window of ours and post it anything. UI thread.
+bool IsConsoleOpen();
+
+// The main window names itself from its creation to its end.
+void SetConsoleWindow(const IMainWindow* window);
+
 // Holds the mutex of the scan-task share; false when it could not be had.
 class ScanTaskLock {
  public:

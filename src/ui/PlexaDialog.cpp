@@ -28,6 +28,20 @@ LRESULT CALLBACK KeepOwnerDisabled(HWND owner, UINT message, WPARAM wParam, LPAR
   return result;
 }
 
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+// Ahead of the engine's window procedure, which takes any click or key that arrives as the user's.
+// Another program can post them to a dialog that is hidden, or that nobody at the console may use.
+LRESULT CALLBACK RefuseInputOutOfUse(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR dialog) {
+  if (IsInput(message) && !reinterpret_cast<const CPlexaDialog*>(dialog)->IsInUse()) return 0;
+  return CallNextSubclass(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 CPlexaDialog::~CPlexaDialog() {
@@ -35,7 +49,7 @@ CPlexaDialog::~CPlexaDialog() {
 }
 
 bool CPlexaDialog::OpenOver(HWND owner) {
-  if (!Create(owner) || !IsWindow()) return false;
+  if (!MayBeShown() || !Create(owner) || !IsWindow()) return false;
   m_hDisabledOwner = owner;
   ShowWindow(m_hWnd, SW_SHOW);
   if (m_hDisabledOwner) {
@@ -87,7 +101,10 @@ bool CPlexaDialog::Build() {
     SetCurrentDirectoryW(GetDefaultThemeDir());
     if (!GetPlexaEngine()) return false;
   }
-  if (!m_content.Load(layout, m_hWnd) || !BindElements()) return false;
+  if (!m_content.Load(layout, m_hWnd)) return false;
+  // The engine has put its procedure on the window by now; this one goes ahead of it.
+  AttachSubclass(m_hWnd, RefuseInputOutOfUse, 0, reinterpret_cast<DWORD_PTR>(this));
+  if (!BindElements()) return false;
   m_content.Show(m_frame.showMode);
   return true;
 }
@@ -118,6 +135,7 @@ LRESULT CPlexaDialog::OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_awaitedDialog.Forget();
   m_adviser.UnadviseAll();
   OnDestroyed();
+  DetachSubclass(m_hWnd, RefuseInputOutOfUse, 0);  // So that the engine can take its own off.
   m_content = {};
   m_pResource.Release();
   return 0;
@@ -131,6 +149,13 @@ LRESULT CPlexaDialog::OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL& handled) {
 
 LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
   ShowWindow(m_hWnd, SW_SHOW);
+  return 0;
+}
+
+// Showing a window, whatever asks for it, passes here.
+LRESULT CPlexaDialog::OnFramePositionChanging(UINT, WPARAM, LPARAM position, BOOL& handled) {
+  handled = FALSE;
+  if (!MayBeShown()) reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
   return 0;
 }
 

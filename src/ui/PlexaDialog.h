@@ -5,6 +5,7 @@
 #include "host/Lifetime.h"
 #include "platform/window/Window.h"
 #include "ui/AwaitedDialog.h"
+#include "ui/MainWindow.h"
 #include "ui/engine/Elements.h"
 #include "ui/engine/Events.h"
 
@@ -13,7 +14,8 @@ constexpr UINT UM_DLG_SHOW = 1038;
 
 struct DialogFrame {
   enum Kind {
-    // Opened by another window, on that one's engine objects. It is closed by its opener.
+    // Opened by another window, on that one's engine objects. It is closed by its opener, and is
+    // on the screen and takes input only while somebody is at the console (IsConsoleOpen).
     kChild,
     // May be the process's first window: it starts the engine's root, has the layout's resources,
     // and closes at the tray's exit.
@@ -32,7 +34,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
  public:
   // Modeless, but the owner is disabled until this window is gone, whichever way that happens, and
   // stays so while this window is on the screen, whoever enables it meanwhile. False, with the
-  // owner untouched, when the window cannot be created or exists already.
+  // owner untouched, when the window cannot be created or exists already, or may not be shown.
   bool OpenOver(HWND owner);
 
   // Modal, owned by the active window.
@@ -40,6 +42,14 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
 
   // Ends a modal dialog with 0 and destroys any other. Nothing happens without a window.
   void Close();
+
+  // Whether the window may be on the screen now. A dialog opened from the main window refuses to
+  // be shown while this is false, by whichever program asks.
+  bool MayBeShown() const { return m_frame.kind != DialogFrame::kChild || IsConsoleOpen(); }
+
+  // Whether somebody can be working in it now: it is on the screen, and may be. Input reaches its
+  // content only then.
+  bool IsInUse() const { return IsWindowVisible(m_hWnd) && MayBeShown(); }
 
   BEGIN_MSG_MAP(CPlexaDialog)
     MESSAGE_HANDLER(WM_KEYDOWN, OnFrameKeyDown)
@@ -49,6 +59,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     MESSAGE_HANDLER(WM_DESTROY, OnFrameDestroy)
     MESSAGE_HANDLER(UM_DLG_DESTROY, OnFrameForcedClose)
     MESSAGE_HANDLER(UM_DLG_SHOW, OnFrameShow)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnFramePositionChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnFrameRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnFrameRaised)
     MESSAGE_HANDLER(WM_SETCURSOR, OnFrameRaised)
@@ -110,6 +121,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
   LRESULT OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameShow(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnFramePositionChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
   LRESULT OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void ReleaseOwner();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/LocalDataMgr.h"
+#include "standins/hostsetting/SettingsStore.h"
 #include "tests/support/Input.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScopedImport.h"
@@ -41,9 +42,9 @@ class Tray : public MainWindowFixture {
 
   // Opens the window with a finished scan behind it and an endless one running, and forgets what
   // the shell was asked before.
-  void OpenInMidScan() {
+  void OpenInMidScan(const wchar_t* account = L"sysadmin") {
     DeleteFileW(kEndlessFile);
-    Open();
+    Open(account);
     ClickElement(*m_main, CProgramWhiteListPage::kScanButton);
     ASSERT_TRUE(m_records.WaitFor(L"扫描", L"成功", L"扫描结束"));
 
@@ -108,6 +109,25 @@ TEST_F(Tray, TheIconTellsTheScanAndItsEndAndOnlyALeftClickBringsTheWindowBack) {
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0].message, NIM_DELETE);
   EXPECT_EQ(calls[0].data.uID, kIconId);
+}
+
+// Anybody at the console can minimise the locked window, or have another program do it.
+TEST_F(Tray, BehindTheLockTheIconTellsNoFiguresOfTheScan) {
+  AddAccount(L"值班员", kRoleProtection);
+  OpenInMidScan(L"值班员");
+  ASSERT_TRUE(SettingsStore().DeleteAccount(L"值班员"));
+  SendMessageW(*m_main, UM_USER_CHANGED, 0, 0);
+  ASSERT_TRUE(m_main->IsLockOverlayVisible());
+  TakeShellCalls();
+
+  SendMessageW(*m_main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageW(*m_main, UM_SCAN_PROGRESS, 100, 42);
+  SendMessageW(*m_main, UM_SCAN_CANCELLED, kScanCompleted, 0);
+  const std::vector<ShellCall> calls = TakeShellCalls();
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0].message, NIM_ADD);
+  EXPECT_EQ(CString(calls[0].data.szTip).Right(6), L"正在进行扫描");
+  m_main->GetLocalDataMgr()->Stop();
 }
 
 TEST_F(Tray, AStoppedScanTakesTheIconAwayAndARestoreDoesToo) {

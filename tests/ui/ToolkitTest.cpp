@@ -5,10 +5,13 @@
 
 #include "host/CustomizeCfg.h"
 #include "host/FamilyPrograms.h"
+#include "host/SignInState.h"
 #include "platform/window/Thread.h"
 #include "res/resource.h"
 #include "sdk/Installation.h"
+#include "tests/support/Input.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/QuietMainWindow.h"
 #include "tests/support/Test.h"
 #include "ui/PlexaDialog.h"
 #include "ui/UiSession.h"
@@ -37,8 +40,13 @@ void* operator new(std::size_t size) {
 
 namespace {
 
+// A dialog that the main window opens needs somebody at the console.
 class ToolkitTest : public testing::Test {
-  void SetUp() override { StartToolkit(); }
+  void SetUp() override {
+    StartToolkit();
+    SetOtpUser(L"guest");
+  }
+  void TearDown() override { ClearOtpUser(); }
 };
 
 void OnAnotherThread(std::function<void()> work) {
@@ -187,6 +195,8 @@ TEST_F(ToolkitTest, ADialogKeepsItsOwnerDisabledWhileItIsOnTheScreen) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+constexpr int kCloseButton = 2051;  // Of the one-time-password layout.
+
 // Binds what the one-time-password layout holds, and may post itself a message as soon as it is
 // open.
 class CRoundTripDlg final : public CPlexaDialog {
@@ -247,6 +257,78 @@ TEST_F(ToolkitTest, TheTraysExitClosesTopLevelDialogsOnly) {
     EXPECT_EQ(IsWindow(dialog) != FALSE, kind == DialogFrame::kChild);
   }
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// Another program can show any window of ours and post it clicks and keys. Nobody at the console
+// may see or use what the main window opened for a user; the sign-in and the stand-alone dialogs
+// are for nobody in particular.
+TEST_F(ToolkitTest, ADialogOfTheMainWindowIsNeitherShownNorUsedWhileNobodyIsAtTheConsole) {
+  struct Console final : MessageRecorder, QuietMainWindow {
+    Console() : MessageRecorder(L"Main") {}
+    HWND GetHwnd() const override { return m_hWnd; }
+    void AddChildWnd(HWND) override {}
+    void RemoveChildWnd(HWND) override {}
+    bool IsLockOverlayVisible() const override { return locked; }
+    bool locked = false;
+  } console;
+  SetConsoleWindow(&console);
+  const ScopeExit forget([] { SetConsoleWindow(nullptr); });
+
+  struct CClickedDlg final : CPlexaDialog {
+    explicit CClickedDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
+    bool BindElements() override { return FindAndAdvise(kCloseButton) != nullptr; }
+    UINT OnElementClick(int, IDispatch*) override { return ++clicks, 0; }
+    void OnOK() override { ++clicks; }
+    void OnCloseRequest(LPARAM) override {}
+    int clicks = 0;
+  };
+  const auto clickAndPressEnter = [](CClickedDlg& dialog) {
+    const POINT at = GetElement(dialog, kCloseButton).Center();
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+      PostMessageW(dialog, message, message == WM_LBUTTONDOWN, MAKELPARAM(at.x, at.y));
+    }
+    PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    PumpPendingMessages();
+    return std::exchange(dialog.clicks, 0);
+  };
+  const auto tryToShow = [](HWND dialog) {
+    ShowWindow(dialog, SW_SHOW);
+    SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SendMessageW(dialog, UM_DLG_SHOW, 0, 0);
+    return IsWindowVisible(dialog) != FALSE;
+  };
+  const std::function<void()> leave[] = {
+      [&] { console.locked = true; },
+      [] { ClearOtpUser(); },
+  };
+  for (const auto& away : leave) {
+    CClickedDlg child(DialogFrame::kChild);
+    CClickedDlg topLevel(DialogFrame::kTopLevel);
+    for (CClickedDlg* dialog : {&child, &topLevel}) {
+      ASSERT_TRUE(dialog->OpenOver(console));
+      ASSERT_EQ(clickAndPressEnter(*dialog), 2);
+    }
+    away();
+    EXPECT_EQ(clickAndPressEnter(child), 0);  // Still on the screen: the lock hides it.
+    ShowWindow(child, SW_HIDE);
+    EXPECT_FALSE(tryToShow(child));
+    EXPECT_EQ(clickAndPressEnter(child), 0);
+    EXPECT_EQ(clickAndPressEnter(topLevel), 2);
+    ShowWindow(topLevel, SW_HIDE);
+    EXPECT_TRUE(tryToShow(topLevel));
+    child.Close();
+    EXPECT_FALSE(child.OpenOver(console));
+    EXPECT_FALSE(IsWindow(child));
+
+    // Back at the console, the hidden window can come again.
+    console.locked = false;
+    SetOtpUser(L"guest");
+    ASSERT_TRUE(child.OpenOver(console));
+    ShowWindow(child, SW_HIDE);
+    EXPECT_TRUE(tryToShow(child));
+    EXPECT_EQ(clickAndPressEnter(child), 2);
+  }
+  EXPECT_TRUE(IsWindowEnabled(console));
 }
 
 TEST_F(ToolkitTest, AResourceLoaderThatFailedHoldsNothing) {

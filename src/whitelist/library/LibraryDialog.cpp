@@ -8,14 +8,15 @@ constexpr int kProgressHeight = 5;
 
 }  // namespace
 
-// Runs a modal window over this one. Its answer only counts when this one is still on the screen.
+// Runs a modal window over this one, while somebody can be working in it. Its answer only counts
+// when that is still so.
 template <class Modal>
 auto CLibraryDialog::Prompt(Modal run) {
   using Answer = decltype(run());
-  if (!IsWindowVisible(m_hWnd)) return Answer();
+  if (!IsInUse()) return Answer();
   const Lifetime::Token window = m_lifetime.GetToken();
   const Answer answer = run();
-  return window.IsAlive() && IsWindowVisible(m_hWnd) ? answer : Answer();
+  return window.IsAlive() && IsInUse() ? answer : Answer();
 }
 
 void CLibraryDialog::Tell(const wchar_t* text, const wchar_t* caption, UINT icon) {

@@ -17,7 +17,7 @@ class CLibraryDialog : public CPlexaDialog {
 
   CLibraryDialog(UINT templateId, const wchar_t* layout) : CPlexaDialog({templateId, layout}) {}
 
-  // A hidden dialog says nothing: nobody is signed in to hear it.
+  // A dialog that nobody can be working in says nothing (IsInUse): nobody is there to hear it.
   void Tell(const wchar_t* text, const wchar_t* caption = kCaptionTip,
             UINT icon = MB_ICONEXCLAMATION);
 

@@ -72,6 +72,7 @@ CWhiteListLibManageDlg::CWhiteListLibManageDlg(IMainWindow& mainWindow, ILocalDa
 }
 
 void CWhiteListLibManageDlg::Open() {
+  if (!MayBeShown()) return;
   if (IsWindow()) {
     ApplyUserRights();
     ShowWindow(m_hWnd, SW_SHOW);
