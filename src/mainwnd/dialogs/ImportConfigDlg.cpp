@@ -112,7 +112,7 @@ LRESULT CImportConfigDlg::OnBrowse(WORD code, WORD, HWND, BOOL&) {
 LRESULT CImportConfigDlg::OnImport(WORD code, WORD, HWND, BOOL&) {
   if (code != BN_CLICKED || !m_pImporter || !m_pVerifier) return 0;
 
-  const CString path = CWindow(GetDlgItem(m_hWnd, IDC_IMPORT_PATH)).GetText().Left(MAX_PATH);
+  const CString path = CWindow(GetDlgItem(m_hWnd, IDC_IMPORT_PATH)).GetText();
   ReportOutcome(ImportConfigFile(*m_pImporter, *m_pVerifier, path, _time64(nullptr)));
   return 0;
 }
