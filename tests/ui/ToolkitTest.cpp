@@ -306,6 +306,14 @@ TEST(UiEngineContext, TextsForTheEngineFitItsBuffer) {
   EXPECT_EQ(UpperCaseEngineText(tooLong.c_str()).GetLength(), 1027);
 }
 
+TEST(UiEngineContext, AReleasedEngineShowsNoMessageBox) {
+  if (DelegatedToFreshProcess()) return;
+  StartToolkit();
+  UiEngineContext::Instance().ReleaseEngine();
+  ASSERT_EQ(g_pPlexaUIProxy, nullptr);
+  EXPECT_EQ(ShowUiMessageBox(nullptr, L"正文", L"提示", MB_OK), -1);
+}
+
 TEST(UiEngineContext, ImageKeysFollowTheLanguage) {
   if (DelegatedToFreshProcess()) return;
   const ScopedFile ini(Installed(L"i18n\\i18n.ini"), "[Main]\nLanguage=en-us\n");
