@@ -12,6 +12,7 @@
 #include "tests/support/Test.h"
 #include "ui/PlexaDialog.h"
 #include "ui/UiSession.h"
+#include "ui/engine/Customization.h"
 #include "ui/engine/Resources.h"
 #include "ui/engine/SkinImage.h"
 #include "ui/engine/UiEngineContext.h"
@@ -206,6 +207,16 @@ class CRoundTripDlg final : public CPlexaDialog {
   }
 };
 
+TEST_F(ToolkitTest, ADialogTakesNoneOfTheSignInDialogsOwnStyleBits) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg dialog(DialogFrame::kTopLevel);
+  ASSERT_TRUE(dialog.OpenOver(owner));
+  const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | DS_CENTER), 0u);
+  EXPECT_EQ(style & 0xC000, 0xC000u);
+  SendMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
   const MessageRecorder owner(L"Owner");
   CRoundTripDlg child(DialogFrame::kChild);
@@ -279,6 +290,21 @@ TEST_F(ToolkitTest, ASkinImageComesFromTheStorageOrElseFromItsFileAndIsWhole) {
   for (const wchar_t* name : unusable) {
     EXPECT_EQ(LoadSkinImage(name), nullptr) << CString(name);
   }
+}
+
+TEST_F(ToolkitTest, ACustomLinkKeepsAnAddressLongerThanAPath) {
+  const std::string address = "http://" + std::string(600, 'a') + "/";
+  {
+    const ScopedFile file(Installed(L"Config\\CustomizeCfg_10_ent.xml"),
+                          "<Customize><Item key='link' text='" + address +
+                              "'/><Item key='link_image' file='CustomizeCfg_10_ent.xml'/>"
+                              "</Customize>");
+    CustomizeCfg::Instance().Load();
+    const auto link = GetCustomLink(L"link", L"link_image");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->address, FromUtf8(address));
+  }
+  CustomizeCfg::Instance().Load();
 }
 
 TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
