@@ -81,7 +81,7 @@ bool CPlexaDialog::Build() {
   const CString layout = GetDialogLayoutPath(m_frame.layout);
   if (m_frame.kind == DialogFrame::kTopLevel) {
     if (!StartPlexaRoot()) return false;
-    m_pResource = LoadPlexaResource(layout);
+    if (m_frame.layoutResources) m_pResource = LoadPlexaResource(layout);
     if (m_pResource) GetPlexaSkin()->AttachResource(m_hWnd, m_pResource);
   } else {
     SetCurrentDirectoryW(GetDefaultThemeDir());

@@ -192,9 +192,14 @@ TEST_F(ToolkitTest, ADialogKeepsItsOwnerDisabledWhileItIsOnTheScreen) {
 // open.
 class CRoundTripDlg final : public CPlexaDialog {
  public:
-  explicit CRoundTripDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
+  explicit CRoundTripDlg(DialogFrame::Kind kind, bool layoutResources = true)
+      : CPlexaDialog({.templateId = IDD_INPUT,
+                      .layout = L"OtpDlg.xml",
+                      .kind = kind,
+                      .layoutResources = layoutResources}) {}
 
   using CPlexaDialog::Find;
+  bool HasResource() const { return m_pResource != nullptr; }
   UINT m_messageWhenOpen = 0;
 
  private:
@@ -215,6 +220,17 @@ TEST_F(ToolkitTest, ADialogTakesNoneOfTheSignInDialogsOwnStyleBits) {
   EXPECT_EQ(style & (WS_CAPTION | DS_CENTER), 0u);
   EXPECT_EQ(style & 0xC000, 0xC000u);
   SendMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+TEST_F(ToolkitTest, ATopLevelDialogHasAResourceObjectUnlessItsFrameSaysNot) {
+  const MessageRecorder owner(L"Owner");
+  for (const bool wanted : {true, false}) {
+    CRoundTripDlg dialog(DialogFrame::kTopLevel, wanted);
+    ASSERT_TRUE(dialog.OpenOver(owner));
+    EXPECT_NE(dialog.Find(2053), nullptr);
+    EXPECT_EQ(dialog.HasResource(), wanted);
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+  }
 }
 
 TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {

@@ -47,7 +47,10 @@ CImportConfigDlg& CImportConfigDlg::GetInstance() {
 }
 
 CImportConfigDlg::CImportConfigDlg()
-    : CPlexaDialog({IDD_IMPORT_CONFIG, L"ImportConfigDlg.xml", DialogFrame::kTopLevel}) {}
+    : CPlexaDialog({.templateId = IDD_IMPORT_CONFIG,
+                    .layout = L"ImportConfigDlg.xml",
+                    .kind = DialogFrame::kTopLevel,
+                    .layoutResources = false}) {}
 
 bool CImportConfigDlg::OnBeforeBuild() {
   if (!LoadHostSetting(&HostSettingHolder::Instance()) ||
