@@ -17,8 +17,12 @@ struct IModuleLoader : IUnknown {
   STDMETHOD_(HMODULE, LoadModule)(const wchar_t* path) = 0;
 };
 
+// Starts a program that the verifier approves, holding the file that it checked until the program
+// has started from it: no other file can take its place in between. When `waitIdleMs` is not 0 it
+// then waits, for at most that long, until the program takes input.
 struct IProcessLauncher : IUnknown {
-  STDMETHOD_(BOOL, Launch)(const wchar_t* program, const wchar_t* parameters, DWORD, DWORD) = 0;
+  STDMETHOD_(BOOL, Launch)
+  (const wchar_t* program, const wchar_t* parameters, DWORD reserved, DWORD waitIdleMs) = 0;
 };
 
 struct ITrustPolicy : IUnknown {

@@ -1,8 +1,48 @@
 #include "platform/window/File.h"
 
+#include <aclapi.h>
 #include <shlwapi.h>
 
+#include <vector>
+
 #include "platform/window/DraftFile.h"
+#include "platform/window/SecurityAttributes.h"
+
+namespace {
+
+bool IsOfItsOwn(HANDLE file, bool folder) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file, &information)) return false;
+  const DWORD kinds = information.dwFileAttributes;
+  return !(kinds & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         ((kinds & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder &&
+         (folder || information.nNumberOfLinks == 1);
+}
+
+bool IsProcessUser(PSID sid) {
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return false;
+  const UniqueHandle token(opened);
+  DWORD size = 0;
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> user(size);
+  return size != 0 && GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) &&
+         EqualSid(sid, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
+}
+
+bool HasTrustedOwner(HANDLE object) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(object, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  const Unique<HLOCAL, &LocalFree> held(descriptor);
+  return owner && (IsWellKnownSid(owner, WinLocalSystemSid) ||
+                   IsWellKnownSid(owner, WinBuiltinAdministratorsSid) || IsProcessUser(owner));
+}
+
+}  // namespace
 
 CString CombinePath(const wchar_t* dir, const wchar_t* relative) {
   constexpr int kCapacity = 2048;
@@ -27,6 +67,26 @@ CString GetModulePath(HMODULE module) {
 UniqueHandle OpenFileHandle(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
   return AdoptHandle(
       CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+UniqueHandle OpenOwnFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
+  UniqueHandle file =
+      AdoptHandle(CreateFileW(path, access, share, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return file && IsOfItsOwn(file.get(), false) ? std::move(file) : UniqueHandle();
+}
+
+bool EnsureOwnFolder(const wchar_t* path, const wchar_t* descriptor) {
+  SecurityAttributes security(descriptor);
+  if (!security.Get()->lpSecurityDescriptor) return false;
+  if (CreateDirectoryW(path, security.Get())) return true;
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+
+  const UniqueHandle folder = AdoptHandle(
+      CreateFileW(path, FILE_READ_ATTRIBUTES | READ_CONTROL,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return folder && IsOfItsOwn(folder.get(), true) && HasTrustedOwner(folder.get());
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {

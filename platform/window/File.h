@@ -21,6 +21,17 @@ CString GetModulePath(HMODULE module);
 // CreateFileW with normal attributes; null on failure.
 UniqueHandle OpenFileHandle(const wchar_t* path, DWORD access, DWORD share, DWORD disposition);
 
+// For a process with more rights than the users who can write the folder: the file itself, never
+// what a link, a mount point or a second name of another file would lead to. Null for those, for a
+// folder, and on failure.
+UniqueHandle OpenOwnFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition);
+
+// The folder, created with the access list of `descriptor` (text form) when it is missing. One that
+// exists is taken only when it is a folder of its own (no link or mount point) that the system,
+// the administrators or this process's user owns: whoever else made it would choose what lands in
+// it. False when it is refused or cannot be made.
+bool EnsureOwnFolder(const wchar_t* path, const wchar_t* descriptor);
+
 // True only when every byte was written.
 bool WriteAll(HANDLE file, std::string_view bytes);
 

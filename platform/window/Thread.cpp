@@ -6,17 +6,25 @@
 
 namespace {
 
-using Work = std::function<void()>;
+using Work = std::function<DWORD()>;
 
 unsigned __stdcall ThreadMain(void* argument) {
   const std::unique_ptr<Work> work(static_cast<Work*>(argument));
-  CatchAll(*work);
-  return 0;
+  return CatchAll(static_cast<DWORD>(E_FAIL), *work);
 }
 
 }  // namespace
 
-UniqueHandle StartThread(Work work, DWORD* threadId) {
+UniqueHandle StartThread(std::function<void()> work, DWORD* threadId) {
+  return StartThreadWithExitCode(
+      [work = std::move(work)]() -> DWORD {
+        work();
+        return 0;
+      },
+      threadId);
+}
+
+UniqueHandle StartThreadWithExitCode(Work work, DWORD* threadId) {
   auto owned = std::make_unique<Work>(std::move(work));
   unsigned id = 0;
   UniqueHandle thread(reinterpret_cast<HANDLE>(

@@ -49,11 +49,14 @@ HRESULT Actor::Start(IActorCallBack* callback, bool messageLoop) {
   run->messageLoop = messageLoop;
   if (!run->stop || !run->done) return E_FAIL;
 
-  run->thread = StartThread(
-      [this, run, callback] {
+  run->thread = StartThreadWithExitCode(
+      [this, run, callback]() -> DWORD {
         s_ownRun = run.get();
+        // Without work the run fails at once and signals nothing.
+        if (!callback) return static_cast<DWORD>(E_FAIL);
         const ScopeExit finish([&] { SetEvent(run->done.get()); });
-        if (callback) callback->OnActorRun(this);
+        callback->OnActorRun(this);
+        return 0;
       },
       &run->threadId);
   if (!run->thread) return E_FAIL;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr DWORD kTrayStartWaitMs = 1000;
 constexpr wchar_t kUpdateSetupSwitch[] = L"/updatesetup";
-constexpr ULONG kSettingProgramMask = 0x1400;  // Holds SEE_MASK_FLAG_NO_UI.
 
 HWND FindTrayWindow() {
   return FindWindowW(kTrayWindowClass, nullptr);
@@ -27,9 +26,8 @@ void EnsureFamilyTray(WPARAM command, const CString& commandLine) {
   if (IsTrayWindowPresent()) return PostTrayCommand(command);
 
   const CString tray = GetInstallSubPath(L"sertis\\OrvTray.exe");
-  if (!IsFileApproved(tray)) return;
   const wchar_t* arguments = parser.Contains(kUpdateSetupSwitch) ? kUpdateSetupSwitch : nullptr;
-  StartProgram(nullptr, tray, arguments, SW_SHOW, TRUE, kTrayStartWaitMs);
+  TrustedShellExecute(tray, arguments, kTrayStartWaitMs);
 }
 
 BOOL IsTrayWindowPresent() {
@@ -55,16 +53,7 @@ CString GetSettingProgramPath() {
 }
 
 BOOL StartSettingProgram(const CString& parameters) {
-  const CString program = GetSettingProgramPath();
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = kSettingProgramMask;
-  info.lpFile = program;
-  info.lpParameters = parameters;
-  info.nShow = SW_SHOW;
-  const BOOL started = TrustedShellExecute(&info);
-  const UniqueHandle process(info.hProcess);
-  return started;
+  return TrustedShellExecute(GetSettingProgramPath(), parameters);
 }
 
 BOOL OpenSettingPanel(int panel) {

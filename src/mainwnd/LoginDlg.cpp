@@ -38,7 +38,12 @@ std::optional<CString> MakeDigest(const CString& password) {
 }  // namespace
 
 CLoginDlg::CLoginDlg(CMainDlg* owner)
-    : CPlexaDialog({IDD_LOGIN, L"LoginDlg.xml", DialogFrame::kTopLevel}), m_pOwner(owner) {}
+    : CPlexaDialog({.templateId = IDD_LOGIN,
+                    .layout = L"LoginDlg.xml",
+                    .kind = DialogFrame::kTopLevel,
+                    .removedStyles = WS_MAXIMIZEBOX,
+                    .addedStyles = DS_CENTER}),
+      m_pOwner(owner) {}
 
 void CLoginDlg::ShowDialog(BOOL show) {
   ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE);

@@ -12,8 +12,8 @@
 namespace {
 
 // The engine draws the title bar. The added bits mark a window whose content is the engine's.
-constexpr DWORD kRemovedStyles = WS_CAPTION | WS_MAXIMIZEBOX;
-constexpr DWORD kAddedStyles = 0xC000 | DS_CENTER;
+constexpr DWORD kRemovedStyles = WS_CAPTION;
+constexpr DWORD kAddedStyles = 0xC000;
 
 // Ahead of the owner's own window procedure while the dialog is open over it. A message box that
 // stood over the owner when the dialog opened gives the owner back as it closes, although the
@@ -95,7 +95,7 @@ bool CPlexaDialog::Build() {
   const CString layout = GetDialogLayoutPath(m_frame.layout);
   if (m_frame.kind == DialogFrame::kTopLevel) {
     if (!StartPlexaRoot()) return false;
-    m_pResource = LoadPlexaResource(layout);
+    if (m_frame.layoutResources) m_pResource = LoadPlexaResource(layout);
     if (m_pResource) GetPlexaSkin()->AttachResource(m_hWnd, m_pResource);
   } else {
     SetCurrentDirectoryW(GetDefaultThemeDir());
@@ -116,7 +116,7 @@ LRESULT CPlexaDialog::OnFrameKeyDown(UINT, WPARAM key, LPARAM, BOOL& handled) {
 }
 
 LRESULT CPlexaDialog::OnFrameInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  ModifyStyle(kRemovedStyles, kAddedStyles);
+  ModifyStyle(kRemovedStyles | m_frame.removedStyles, kAddedStyles | m_frame.addedStyles);
   UiSession::Instance().SetWindowIcon(m_hWnd);
   const bool built = OnBeforeBuild() && Build();
   CenterWindow();

@@ -26,6 +26,11 @@ struct DialogFrame {
   const wchar_t* layout;  // As "SearchDlg.xml".
   Kind kind = kChild;
   int showMode = kShowAndFocus;
+  // Changed at the start, beside the caption, which the engine draws instead.
+  DWORD removedStyles = 0;
+  DWORD addedStyles = 0;
+  // A top-level dialog's own resource object, loaded from its layout and attached to its window.
+  bool layoutResources = true;
 };
 
 // A dialog with messages of its own lists them first and ends its map with

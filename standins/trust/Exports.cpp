@@ -75,16 +75,21 @@ struct ModuleLoader final : Static<IModuleLoader> {
 
 struct ProcessLauncher final : Static<IProcessLauncher> {
   STDMETHODIMP_(BOOL)
-  Launch(const wchar_t* program, const wchar_t* parameters, DWORD, DWORD) override {
+  Launch(const wchar_t* program, const wchar_t* parameters, DWORD, DWORD waitIdleMs) override {
     ForgetApprovedLibrary();
     const UniqueHandle checked = OpenIfTrusted(program);
+    if (!checked) return FALSE;
+
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpFile = program;
     info.lpParameters = parameters;
     info.nShow = SW_SHOW;
-    return checked && ShellExecuteExW(&info);
+    if (!ShellExecuteExW(&info)) return FALSE;
+    const UniqueHandle started(info.hProcess);
+    if (started && waitIdleMs) WaitForInputIdle(started.get(), waitIdleMs);
+    return TRUE;
   }
 } g_launcher;
 

@@ -193,6 +193,24 @@ TEST(EngineLayout, TheStorageHoldsOnlyWhatResourcesName) {
   EXPECT_LT(length(Installed(L"plexas.dll")), 1);
 }
 
+// A dialog attaches its resources before its layout is built; a build that fails leaves no
+// surface, and what was attached must still go with the window.
+TEST(EngineLayout, ResourcesAttachedToAWindowGoWithItWithoutALayout) {
+  StartToolkit();
+  const auto liveObjects = GetEngineExport<int()>("GetLiveObjectCount");
+  const int before = liveObjects();
+  const auto attachToNewWindow = [] {
+    const HWND window =
+        CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    GetPlexaSkin()->AttachResource(window, CreatePlexaObject<IplexaResource>(CLSID_plexaResource));
+    return window;
+  };
+  DestroyWindow(attachToNewWindow());
+  const HWND later = attachToNewWindow();
+  EXPECT_EQ(liveObjects(), before + 1);
+  DestroyWindow(later);
+}
+
 TEST(EngineLayout, CustomizationComesFromItsFile) {
   StartToolkit();
   IOrvCustomizine& items =

@@ -1,6 +1,9 @@
 #include "host/Actor.h"
 
+#include <process.h>
+
 #include "host/TimeMgr.h"
+#include "tests/support/ScopedImport.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -29,6 +32,40 @@ TEST(Actor, ARestartStopsTheEarlierRunFirst) {
   EXPECT_EQ(actor.Stop(), S_OK);
   EXPECT_EQ(running, 0);
   EXPECT_FALSE(overlapped);
+}
+
+// The thread that a start makes, and what is signalled from other threads than the test's.
+struct ThreadWatch {
+  static uintptr_t __cdecl Start(void* security, unsigned stack, _beginthreadex_proc_type body,
+                                 void* argument, unsigned flags, unsigned* id) {
+    const uintptr_t thread =
+        ScopedImport<decltype(_beginthreadex)>::real(security, stack, body, argument, flags, id);
+    DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(thread), GetCurrentProcess(),
+                    &started, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    return thread;
+  }
+  static BOOL WINAPI Signal(HANDLE event) {
+    if (GetCurrentThreadId() != testThread) ++signals;
+    return ScopedImport<decltype(SetEvent)>::real(event);
+  }
+
+  static inline HANDLE started = nullptr;
+  static inline DWORD testThread = 0;
+  static inline std::atomic<int> signals = 0;
+};
+
+TEST(Actor, WithoutWorkARunFailsAndSignalsNothing) {
+  ThreadWatch::testThread = GetCurrentThreadId();
+  const ScopedImport start(&_beginthreadex, &ThreadWatch::Start);
+  const ScopedImport signal(&SetEvent, &ThreadWatch::Signal);
+  Actor actor;
+  ASSERT_EQ(actor.Start(nullptr, false), S_OK);
+  const UniqueHandle thread(ThreadWatch::started);
+  ASSERT_EQ(WaitForSingleObject(thread.get(), kPatienceMs), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread.get(), &code));
+  EXPECT_EQ(code, static_cast<DWORD>(E_FAIL));
+  EXPECT_EQ(ThreadWatch::signals, 0);
 }
 
 TEST(Actor, OnItsOwnThreadStopOnlySignals) {

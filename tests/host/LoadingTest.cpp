@@ -2,6 +2,7 @@
 
 #include "host/FamilyPrograms.h"
 #include "host/IpcUserHolder.h"
+#include "host/loader/Elevate.h"
 #include "host/loader/OrvPublicDLLHelper.h"
 #include "host/loader/TrustedLoader.h"
 #include "host/system/Process.h"
@@ -103,6 +104,33 @@ TEST(FamilyLibrary, IsTriedOnceAndAnswersDefaultsForWhatItLacks) {
   EXPECT_FALSE(util.GetExport(kUtilRunElevatedEx + 1, &entry));
 }
 
+// What GetModuleFileNameW answers for a program whose path does not fit: as much as fits.
+DWORD WINAPI CutTheProgramsPath(HMODULE module, LPWSTR out, DWORD size) {
+  using Real = ScopedImport<decltype(GetModuleFileNameW)>;
+  if (module || size == 0) return Real::real(module, out, size);
+  std::fill_n(out, size - 1, L'a');
+  out[size - 1] = L'\0';
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}
+
+std::vector<CString> g_modulesAsked;
+
+BOOL WINAPI NoteTheModuleAsked(DWORD flags, LPCWSTR name, HMODULE* out) {
+  if (!(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) g_modulesAsked.emplace_back(name);
+  return ScopedImport<decltype(GetModuleHandleExW)>::real(flags, name, out);
+}
+
+TEST(Elevation, AProgramPathThatDoesNotFitLoadsNoLibraryByItsBareName) {
+  if (DelegatedToFreshProcess()) return;
+  const ScopedImport cut(&GetModuleFileNameW, &CutTheProgramsPath);
+  const ScopedImport asked(&GetModuleHandleExW, &NoteTheModuleAsked,
+                           GetModuleHandleW(L"VuravoraDI.dll"));
+  EXPECT_EQ(ElevateViaOrvUtil(nullptr), kElevationLibraryMissing);
+  EXPECT_EQ(g_modulesAsked, std::vector<CString>());
+  EXPECT_FALSE(GetModuleHandleW(L"OrvUtil.dll"));
+}
+
 TEST(FamilyTray, ARunningOneIsToldUnlessTheStartIsHidden) {
   const std::pair<const wchar_t*, size_t> cases[] = {
       {L"a.exe", 1}, {L"a.exe /hide", 0}, {L"a.exe /HIDE", 1}, {L"a.exe /funname=ABOUT /hide", 1}};
@@ -166,6 +194,60 @@ TEST(ShowInExplorer, NamesExplorerAndAPathCannotLeaveItsQuotes) {
   ASSERT_TRUE(GetWindowsDirectoryW(windows, MAX_PATH));
   EXPECT_EQ(g_explorerProgram.CompareNoCase(CombinePath(windows, L"explorer.exe")), 0)
       << ToUtf8(g_explorerProgram);
+}
+
+// Puts another file in the program's place at the moment it is started, as anyone who can write
+// its folder could try to, and notes whether that worked.
+struct Swapper {
+  static bool TrySwap() {
+    ++starts;
+    if (ReplaceWholeFile(program, WithChangedByte(program))) ++swaps;
+    return true;
+  }
+  static BOOL WINAPI ShellExecute(SHELLEXECUTEINFOW* info) {
+    return TrySwap() && ScopedImport<decltype(ShellExecuteExW)>::real(info);
+  }
+  static BOOL WINAPI CreateProcess(LPCWSTR application, LPWSTR line, LPSECURITY_ATTRIBUTES process,
+                                   LPSECURITY_ATTRIBUTES thread, BOOL inherit, DWORD flags,
+                                   LPVOID environment, LPCWSTR folder, LPSTARTUPINFOW startup,
+                                   LPPROCESS_INFORMATION out) {
+    return TrySwap() &&
+           ScopedImport<decltype(CreateProcessW)>::real(application, line, process, thread, inherit,
+                                                        flags, environment, folder, startup, out);
+  }
+
+  static inline CString program;
+  static inline int starts = 0;
+  static inline int swaps = 0;
+};
+
+TEST(TrustedStart, NoOtherFileTakesTheProgramsPlaceWhileItStarts) {
+  const std::tuple<const wchar_t*, const wchar_t*, std::function<void()>> cases[] = {
+      {L"sertis\\OrvTray.exe", kTrayWindowClass,
+       [] { EnsureFamilyTray(kTrayCommandStarted, L"a.exe"); }},
+      {L"sertis\\RarEdavireZadode.exe", kSettingWindowClass, [] { OpenSettingPanel(22001); }},
+  };
+  for (const auto& [relative, windowClass, start] : cases) {
+    const CString program = Installed(relative);
+    const std::string original = ReadWholeFile(program).value();
+    Swapper::program = program;
+    Swapper::starts = Swapper::swaps = 0;
+    {
+      const ScopedImport created(&CreateProcessW, &Swapper::CreateProcess);
+      const ScopedImport executed(&ShellExecuteExW, &Swapper::ShellExecute);
+      const ScopedImport launched(&ShellExecuteExW, &Swapper::ShellExecute,
+                                  GetModuleHandleW(L"VuravoraDI.dll"));
+      start();
+    }
+    EXPECT_EQ(Swapper::starts, 1) << ToUtf8(relative);
+    EXPECT_EQ(Swapper::swaps, 0) << ToUtf8(relative);
+
+    HWND window = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (window = FindWindowW(windowClass, nullptr)) != nullptr; }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !FindProcessByImagePath(program, nullptr); }));
+    if (Swapper::swaps > 0) WriteTestFile(program, original);
+  }
 }
 
 TEST(SettingProgram, NamesItsPanelAndQuitsOnRequest) {

@@ -1,3 +1,6 @@
+#include <aclapi.h>
+#include <sddl.h>
+
 #include "host/HostSettingHolder.h"
 #include "host/SignInState.h"
 #include "host/log/MyLog.h"
@@ -49,6 +52,111 @@ TEST(MyLog, TheProgramLogTakesItsLevelFromTheRegistry) {
   OpenProgramLog();
   g_log.Log(5, L"shown");
   EXPECT_GT(ReadProgramLog().Find(L"[debug] shown"), 0);
+}
+
+constexpr wchar_t kLogFolder[] = L"C:\\ProgramData\\OrvBrannoc6";
+constexpr wchar_t kLogFile[] = L"C:\\ProgramData\\OrvBrannoc6\\Marvolt.exe.log";
+
+// The program's log closed and gone, with its folder.
+void RemoveProgramLog() {
+  g_log.Close();
+  DeleteFileW(kLogFile);
+  RemoveDirectoryW(kLogFolder);
+  ASSERT_EQ(GetFileAttributesW(kLogFolder), INVALID_FILE_ATTRIBUTES);
+}
+
+// What the program asks of the system for its log, and what the system answers of it.
+struct LogOpening {
+  static BOOL WINAPI CreateDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {
+    wchar_t* text = nullptr;
+    if (security && ConvertSecurityDescriptorToStringSecurityDescriptorW(
+                        security->lpSecurityDescriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                        &text, nullptr)) {
+      folderAccess = text;
+      LocalFree(text);
+    }
+    return ScopedImport<decltype(CreateDirectoryW)>::real(path, security);
+  }
+  static HANDLE WINAPI CreateFile(LPCWSTR path, DWORD access, DWORD share,
+                                  LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                  HANDLE pattern) {
+    if (path && CString(path).CompareNoCase(kLogFile) == 0) fileFlags = flags;
+    return ScopedImport<decltype(CreateFileW)>::real(path, access, share, security, disposition,
+                                                     flags, pattern);
+  }
+  // Answers what Wine cannot make: a link or a mount point, a folder of somebody else's.
+  static BOOL WINAPI GetInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION* out) {
+    const BOOL answered = ScopedImport<decltype(GetFileInformationByHandle)>::real(file, out);
+    const bool folder = answered && (out->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (answered && (folder ? linkedFolder : linkedFile))
+      out->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return answered;
+  }
+  static DWORD WINAPI GetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION what,
+                                  PSID* owner, PSID* group, PACL* dacl, PACL* sacl,
+                                  PSECURITY_DESCRIPTOR* descriptor) {
+    if (!foreignOwner)
+      return ScopedImport<decltype(GetSecurityInfo)>::real(object, type, what, owner, group, dacl,
+                                                           sacl, descriptor);
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:WD", SDDL_REVISION_1, descriptor,
+                                                         nullptr);
+    BOOL defaulted = FALSE;
+    GetSecurityDescriptorOwner(*descriptor, owner, &defaulted);
+    return ERROR_SUCCESS;
+  }
+
+  static inline CString folderAccess;
+  static inline DWORD fileFlags = 0;
+  static inline bool linkedFolder = false;
+  static inline bool linkedFile = false;
+  static inline bool foreignOwner = false;
+};
+
+// The log is written by an elevated process in a folder that every user can add to.
+TEST(MyLog, TheProgramLogWritesOnlyToAFolderAndAFileOfItsOwn) {
+  RemoveProgramLog();
+  {
+    const ScopedImport folder(&CreateDirectoryW, &LogOpening::CreateDirectory);
+    const ScopedImport file(&CreateFileW, &LogOpening::CreateFile);
+    OpenProgramLog();
+  }
+  LogTrace(L"mine");
+  EXPECT_GT(ReadProgramLog().Find(L"mine"), 0);
+  EXPECT_EQ(LogOpening::folderAccess, L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)");
+  EXPECT_TRUE(LogOpening::fileFlags & FILE_FLAG_OPEN_REPARSE_POINT);
+
+  // A second name of somebody else's file, placed while the log was absent, is not written or
+  // emptied.
+  const CString victim = WorkPath(L"victim.txt");
+  WriteTestFile(victim, "victim");
+  g_log.Close();
+  ASSERT_TRUE(DeleteFileW(kLogFile));
+  ASSERT_TRUE(CreateHardLinkW(kLogFile, victim, nullptr));
+  OpenProgramLog();
+  LogTrace(L"mine");
+  EXPECT_FALSE(MyLog().Open(kLogFile, FALSE, FALSE, FALSE));
+  EXPECT_EQ(ReadWholeFile(victim), "victim");
+  g_log.Close();
+  ASSERT_TRUE(DeleteFileW(kLogFile));
+
+  const std::pair<bool*, const char*> refused[] = {
+      {&LogOpening::linkedFolder, "a folder that leads elsewhere"},
+      {&LogOpening::linkedFile, "a file that leads elsewhere"},
+      {&LogOpening::foreignOwner, "a folder that somebody else made"},
+  };
+  for (const auto& [answer, what] : refused) {
+    *answer = true;
+    {
+      const ScopedImport information(&GetFileInformationByHandle, &LogOpening::GetInformation);
+      const ScopedImport security(&GetSecurityInfo, &LogOpening::GetSecurity);
+      OpenProgramLog();
+    }
+    *answer = false;
+    LogTrace(L"mine");
+    g_log.Close();
+    EXPECT_EQ(ReadProgramLog().Find(L"mine"), -1) << what;
+    DeleteFileW(kLogFile);
+  }
 }
 
 // Holds the thread that resumes another until that one has begun its first wait, so that a

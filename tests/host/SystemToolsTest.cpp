@@ -127,6 +127,53 @@ TEST(SafeMutex, OnlyAVerifiedProcessCountsAsAnotherInstance) {
   EXPECT_FALSE(UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"instance")));
 }
 
+// A snapshot of the test's own making: each of its ids stands for one running program.
+struct StagedSnapshot {
+  static BOOL WINAPI First(HANDLE snapshot, PROCESSENTRY32W* entry) {
+    next = 0;
+    return Next(snapshot, entry);
+  }
+  static BOOL WINAPI Next(HANDLE, PROCESSENTRY32W* entry) {
+    if (next >= ids.size()) {
+      SetLastError(ERROR_NO_MORE_FILES);
+      return FALSE;
+    }
+    entry->th32ProcessID = ids[next++];
+    lstrcpynW(entry->szExeFile, L"RarEdavireZadode.exe", MAX_PATH);
+    return TRUE;
+  }
+  static HANDLE WINAPI Open(DWORD access, BOOL inherit, DWORD pid) {
+    const bool staged = std::ranges::count(ids, pid) > 0;
+    return ScopedImport<decltype(OpenProcess)>::real(access, inherit, staged ? program : pid);
+  }
+
+  static inline std::vector<DWORD> ids;
+  static inline size_t next = 0;
+  static inline DWORD program = 0;
+};
+
+// The first of them with a window is the one told: the order is the system's, not the ids'.
+TEST(SafeMutex, VerifiedProcessesComeInTheSnapshotsOrder) {
+  const ChildProcess settings(Installed(L"sertis\\RarEdavireZadode.exe"), L"/panel=1");
+  ASSERT_TRUE(
+      WaitUntil([&] { return FindWindowOfProcess(kSettingWindowClass, settings.GetId()); }));
+  StagedSnapshot::ids = {0x7FF0, 0x7FE0, 0x7FF8};
+  StagedSnapshot::program = settings.GetId();
+  std::vector<DWORD> found;
+  {
+    // As the program imports them; their names lead to stubs.
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const ScopedImport first(GetExport<decltype(Process32FirstW)>(kernel, "Process32FirstW"),
+                             &StagedSnapshot::First);
+    const ScopedImport next(GetExport<decltype(Process32NextW)>(kernel, "Process32NextW"),
+                            &StagedSnapshot::Next);
+    const ScopedImport open(&OpenProcess, &StagedSnapshot::Open);
+    CSafeMutex::FindVerifiedProcesses(L"raredavirezadode.exe", &found);
+  }
+  EXPECT_EQ(found, StagedSnapshot::ids);
+  PostMessageW(FindWindowOfProcess(kSettingWindowClass, settings.GetId()), WM_CLOSE, 0, 0);
+}
+
 TEST(Shell, AShortcutLeadsToItsTargetAndAMissingOneToAFailure) {
   const CString target = WorkPath(L"目标 file.txt");
   const CString shortcut = WorkPath(L"shortcut.lnk");

@@ -32,8 +32,9 @@ bool IsAtomHeld() {
   return GlobalFindAtomW(kConnectedAtomName) != 0;
 }
 
+constexpr DWORD kPlantAddress = 0x0A01A8C0, kLoopback = 0x0100007F;
+
 TEST(ConnectionProbe, HoldsTheAtomWhileNetworkAndServiceAreUp) {
-  constexpr DWORD kPlantAddress = 0x0A01A8C0, kLoopback = 0x0100007F;
   const ScopedImport addresses(Imported<decltype(OneAddress)>("GetIpAddrTable"), &OneAddress);
   const ScopedImport adapters(Imported<decltype(NoAdapters)>("GetAdaptersInfo"), &NoAdapters);
   g_address = kPlantAddress;
@@ -58,6 +59,87 @@ TEST(ConnectionProbe, HoldsTheAtomWhileNetworkAndServiceAreUp) {
     EXPECT_TRUE(becomes(true));
   }
   EXPECT_FALSE(IsAtomHeld());
+}
+
+std::atomic<int> g_addressQueries;
+std::atomic<int> g_libraryOpens;
+CString g_library;
+
+DWORD WINAPI CountedAddress(MIB_IPADDRTABLE* table, ULONG* size, BOOL sorted) {
+  if (table) ++g_addressQueries;
+  return OneAddress(table, size, sorted);
+}
+
+// The verifier's look at the library's file.
+HANDLE WINAPI NoteTheLibraryOpened(LPCWSTR path, DWORD access, DWORD share,
+                                   LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                   HANDLE pattern) {
+  if (path && g_library.CompareNoCase(path) == 0) ++g_libraryOpens;
+  return ScopedImport<decltype(CreateFileW)>::real(path, access, share, security, disposition,
+                                                   flags, pattern);
+}
+
+TEST(ConnectionProbe, AMissingServiceLibraryIsLookedForOnce) {
+  const ScopedImport addresses(Imported<decltype(CountedAddress)>("GetIpAddrTable"),
+                               &CountedAddress);
+  const ScopedImport adapters(Imported<decltype(NoAdapters)>("GetAdaptersInfo"), &NoAdapters);
+  g_address = kPlantAddress;
+  g_library = Installed(L"Ulvar\\YelkEntInfo.dll");
+  const ScopedFile missing(g_library, std::nullopt);
+  const ScopedImport opened(&CreateFileW, &NoteTheLibraryOpened,
+                            GetModuleHandleW(L"VuravoraDI.dll"));
+  const MessageRecorder parent(L"Parent");
+  CStatusTargetWnd probe(CStatusBarPanel::GetInstance());
+  ASSERT_TRUE(probe.Create(parent));
+  ASSERT_TRUE(WaitUntil([] { return g_libraryOpens > 0; }));
+  for (int recheck = 0; recheck < 3; ++recheck) {
+    // A network test and a service test each ask for the addresses.
+    const int asked = g_addressQueries;
+    SendMessageW(probe, UM_NET_RECHECK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return g_addressQueries >= asked + 2; }));
+  }
+  EXPECT_EQ(g_libraryOpens, 1);
+  probe.DestroyWindow();
+}
+
+std::atomic<DWORD> g_uiThread;
+std::atomic<bool> g_hang;
+HANDLE g_hanging;
+HANDLE g_release;
+std::atomic<int> g_hangEnded;  // 1: released; 2: it waited out its time.
+
+DWORD WINAPI HangingAddress(MIB_IPADDRTABLE* table, ULONG* size, BOOL sorted) {
+  if (table && g_hang && GetCurrentThreadId() != g_uiThread) {
+    g_hang = false;
+    SetEvent(g_hanging);
+    g_hangEnded = WaitForSingleObject(g_release, kPatienceMs) == WAIT_OBJECT_0 ? 1 : 2;
+  }
+  return OneAddress(table, size, sorted);
+}
+
+// The UI thread gives the probe's thread a second to end, not the minutes that a hung query may
+// take; the thread then ends on its own, and finds what it works on still there.
+TEST(ConnectionProbe, ItsWindowGoesWithoutWaitingOutAQueryThatHangs) {
+  const ScopedImport addresses(Imported<decltype(HangingAddress)>("GetIpAddrTable"),
+                               &HangingAddress);
+  const ScopedImport adapters(Imported<decltype(NoAdapters)>("GetAdaptersInfo"), &NoAdapters);
+  const UniqueHandle hanging = CreateManualResetEvent(), release = CreateManualResetEvent();
+  g_hanging = hanging.get();
+  g_release = release.get();
+  g_uiThread = GetCurrentThreadId();
+  g_address = kPlantAddress;
+  const MessageRecorder parent(L"Parent");
+  {
+    auto probe = std::make_unique<CStatusTargetWnd>(CStatusBarPanel::GetInstance());
+    ASSERT_TRUE(probe->Create(parent));
+    g_hang = true;
+    SendMessageW(*probe, UM_NET_RECHECK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return WaitForSingleObject(hanging.get(), 0) == WAIT_OBJECT_0; }));
+    probe->DestroyWindow();
+  }
+  SetEvent(release.get());
+  EXPECT_TRUE(WaitUntil([] { return g_hangEnded != 0; }));
+  EXPECT_EQ(g_hangEnded, 1);
 }
 
 std::atomic<HANDLE> g_pendingEvent;

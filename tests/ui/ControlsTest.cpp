@@ -82,15 +82,15 @@ class Progress : public ListFixture {
   static constexpr RECT kBar{60, 60, 60 + CProgressControl::kMaximum, 65};
   static constexpr COLORREF kTrack = RGB(0xE3, 0xE7, 0xED);
 
-  // What the bar paints at each x now.
-  static std::vector<COLORREF> Paint(CProgressControl* bar) {
+  // What the bar paints at each x now, in a row of its own.
+  static std::vector<COLORREF> Paint(CProgressControl* bar, int y = 62) {
     const UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
     const UniqueGdi<HBITMAP> bitmap(CreateBitmap(kBar.right, kBar.bottom, 1, 32, nullptr));
     const HGDIOBJ before = SelectObject(dc.get(), bitmap.get());
     bar->OnPaint(dc.get(), 0);
     std::vector<COLORREF> colors;
     for (int x = kBar.left; x < kBar.right; ++x)
-      colors.push_back(GetPixel(dc.get(), x, 62));
+      colors.push_back(GetPixel(dc.get(), x, y));
     SelectObject(dc.get(), before);
     return colors;
   }
@@ -202,6 +202,39 @@ TEST_F(Progress, AMissingImageSkipsOnlyItsOwnStep) {
   CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
   bar->SetPos(400);
   ExpectFilledTo(Paint(bar), 0);
+}
+
+// A bitmap file of 16 columns, its top rows red and the rest blue.
+std::string MakeTwoToneBitmap(int height, int redRows) {
+  constexpr int kWidth = 16;
+  const BITMAPINFOHEADER info{sizeof info, kWidth, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  constexpr DWORD kOffset = sizeof(BITMAPFILEHEADER) + sizeof info;
+  std::string pixels;
+  for (int row = height - 1; row >= 0; --row) {  // Stored from the bottom up, as BGR.
+    for (int x = 0; x < kWidth; ++x) {
+      const char red[] = {0, 0, '\xFF'}, blue[] = {'\xFF', 0, 0};
+      pixels.append(row < redRows ? red : blue, 3);
+    }
+  }
+  const BITMAPFILEHEADER file{0x4D42, kOffset + static_cast<DWORD>(pixels.size()), 0, 0, kOffset};
+  pixels.insert(0, reinterpret_cast<const char*>(&info), sizeof info);
+  pixels.insert(0, reinterpret_cast<const char*>(&file), sizeof file);
+  return pixels;
+}
+
+// An image taller than the bar gives its top rows, as they are.
+TEST_F(Progress, ATallerImageIsCutToTheBarNotSqueezed) {
+  const CString xml = PageXmlRegistry::Instance()->progressCtrlXml;
+  const ScopedFile image(CombinePath(GetParentPath(xml), L"Images\\two_tone.bmp"),
+                         MakeTwoToneBitmap(2 * (kBar.bottom - kBar.top), kBar.bottom - kBar.top));
+  const ScopedFile file(xml, R"(<Layout><Resources>
+      <Image id="IDI_PROGRESS_BACKGROUND" file="Images/two_tone.bmp"/></Resources></Layout>)");
+  CProgressControl* bar = CProgressControl::Create(GetRoot(), &kBar);
+  ASSERT_TRUE(bar);
+  for (int y = kBar.top; y < kBar.bottom; ++y) {
+    const std::vector<COLORREF> colors = Paint(bar, y);
+    EXPECT_EQ(std::set(colors.begin(), colors.end()), std::set{RGB(0xFF, 0, 0)}) << y;
+  }
 }
 
 TEST(ControlFactory, MakesAViewByNameAndBuildsItOnce) {

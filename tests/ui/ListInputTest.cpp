@@ -6,6 +6,14 @@ using ListInput = ListFixture;
 using Checks = decltype(ListWindow::checks);
 using Calls = decltype(ListWindow::operations);
 
+TEST_F(ListInput, AfterItsDestroyTheHeaderNoLongerReaches) {
+  MakeList(kChecks, {Column(kColumnCheckBox)});
+  Fill(3);
+  EXPECT_EQ(list->OnDestroy(WM_DESTROY, 0, 0, nullptr), 0);
+  Click(Find(kCheckAll));
+  EXPECT_EQ(list->CountRows(TRUE), 0);
+}
+
 TEST_F(ListInput, CheckBoxesReportToTheOwner) {
   MakeList(kChecks, {Column(kColumnCheckBox)});
   Fill(3);

@@ -1,8 +1,37 @@
+#include "tests/support/InvalidateSpy.h"
 #include "tests/ui/ListFixture.h"
+#include "ui/engine/AppendElement.h"
 
 namespace {
 
 using ListRows = ListFixture;
+
+// Emptied, the list is redrawn at once; a text or a picture set by its id too.
+TEST_F(ListRows, EmptyingTheListAndSettingByIdRedrawAtOnce) {
+  MakeList(kChecks);
+  Fill(3);
+  {
+    const InvalidateSpy body(CreatePlexaElement<IplexaList>(CLSID_plexaList, nullptr));
+    list->DeleteAllRows(FALSE);
+    EXPECT_EQ(InvalidateSpy::calls, std::vector<BOOL>{TRUE});
+  }
+  const RECT rect{0, 0, 50, 20};
+  const auto text = AppendElement<Iplexa>(GetRoot(), nullptr, rect);
+  const auto picture = AppendElement<IplexaImage>(GetRoot(), nullptr, rect);
+  ASSERT_TRUE(text && picture);
+  text->SetId(7001);
+  picture->SetId(7002);
+  {
+    const InvalidateSpy texts(text);
+    EXPECT_TRUE(SetElementTextById(GetRoot(), 7001, L"新"));
+    EXPECT_EQ(InvalidateSpy::calls, std::vector<BOOL>{TRUE});
+  }
+  {
+    const InvalidateSpy pictures(picture);
+    EXPECT_TRUE(SetElementPictureById(GetRoot(), 7002, 0));
+    EXPECT_EQ(InvalidateSpy::calls, std::vector<BOOL>{TRUE});
+  }
+}
 
 TEST_F(ListRows, CellsStandUnderTheirHeaderCellsAlsoInShortRows) {
   MakeList(kChecks, {Column(kColumnCheckBox), Operations(L""), Operations(L"OP_DETAILS")});

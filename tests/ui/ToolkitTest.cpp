@@ -15,6 +15,7 @@
 #include "tests/support/Test.h"
 #include "ui/PlexaDialog.h"
 #include "ui/UiSession.h"
+#include "ui/engine/Customization.h"
 #include "ui/engine/Resources.h"
 #include "ui/engine/SkinImage.h"
 #include "ui/engine/UiEngineContext.h"
@@ -201,9 +202,14 @@ constexpr int kCloseButton = 2051;  // Of the one-time-password layout.
 // open.
 class CRoundTripDlg final : public CPlexaDialog {
  public:
-  explicit CRoundTripDlg(DialogFrame::Kind kind) : CPlexaDialog({IDD_INPUT, L"OtpDlg.xml", kind}) {}
+  explicit CRoundTripDlg(DialogFrame::Kind kind, bool layoutResources = true)
+      : CPlexaDialog({.templateId = IDD_INPUT,
+                      .layout = L"OtpDlg.xml",
+                      .kind = kind,
+                      .layoutResources = layoutResources}) {}
 
   using CPlexaDialog::Find;
+  bool HasResource() const { return m_pResource != nullptr; }
   UINT m_messageWhenOpen = 0;
 
  private:
@@ -215,6 +221,27 @@ class CRoundTripDlg final : public CPlexaDialog {
     if (m_messageWhenOpen) PostMessageW(m_hWnd, m_messageWhenOpen, 0, 0);
   }
 };
+
+TEST_F(ToolkitTest, ADialogTakesNoneOfTheSignInDialogsOwnStyleBits) {
+  const MessageRecorder owner(L"Owner");
+  CRoundTripDlg dialog(DialogFrame::kTopLevel);
+  ASSERT_TRUE(dialog.OpenOver(owner));
+  const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | DS_CENTER), 0u);
+  EXPECT_EQ(style & 0xC000, 0xC000u);
+  SendMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+TEST_F(ToolkitTest, ATopLevelDialogHasAResourceObjectUnlessItsFrameSaysNot) {
+  const MessageRecorder owner(L"Owner");
+  for (const bool wanted : {true, false}) {
+    CRoundTripDlg dialog(DialogFrame::kTopLevel, wanted);
+    ASSERT_TRUE(dialog.OpenOver(owner));
+    EXPECT_NE(dialog.Find(2053), nullptr);
+    EXPECT_EQ(dialog.HasResource(), wanted);
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+  }
+}
 
 TEST_F(ToolkitTest, FiveHundredOpeningsLeaveNothingBehind) {
   const MessageRecorder owner(L"Owner");
@@ -363,6 +390,21 @@ TEST_F(ToolkitTest, ASkinImageComesFromTheStorageOrElseFromItsFileAndIsWhole) {
   }
 }
 
+TEST_F(ToolkitTest, ACustomLinkKeepsAnAddressLongerThanAPath) {
+  const std::string address = "http://" + std::string(600, 'a') + "/";
+  {
+    const ScopedFile file(Installed(L"Config\\CustomizeCfg_10_ent.xml"),
+                          "<Customize><Item key='link' text='" + address +
+                              "'/><Item key='link_image' file='CustomizeCfg_10_ent.xml'/>"
+                              "</Customize>");
+    CustomizeCfg::Instance().Load();
+    const auto link = GetCustomLink(L"link", L"link_image");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->address, FromUtf8(address));
+  }
+  CustomizeCfg::Instance().Load();
+}
+
 TEST_F(ToolkitTest, WithoutCustomizationTitleAndLogoAreTheProducts) {
   EXPECT_EQ(CustomizeCfg::Instance().GetMainTitle(), kProductTitle);
   EXPECT_TRUE(ReadWholeFile(CustomizeCfg::Instance().GetMainLogo()));
@@ -386,6 +428,14 @@ TEST(UiEngineContext, TextsForTheEngineFitItsBuffer) {
   EXPECT_EQ(CopyEngineText(tooLong.c_str()), CString(std::wstring_view(tooLong).substr(0, 1027)));
   EXPECT_EQ(UpperCaseEngineText(L"c:\\Themes\\蓝"), L"C:\\THEMES\\蓝");
   EXPECT_EQ(UpperCaseEngineText(tooLong.c_str()).GetLength(), 1027);
+}
+
+TEST(UiEngineContext, AReleasedEngineShowsNoMessageBox) {
+  if (DelegatedToFreshProcess()) return;
+  StartToolkit();
+  UiEngineContext::Instance().ReleaseEngine();
+  ASSERT_EQ(g_pPlexaUIProxy, nullptr);
+  EXPECT_EQ(ShowUiMessageBox(nullptr, L"正文", L"提示", MB_OK), -1);
 }
 
 TEST(UiEngineContext, ImageKeysFollowTheLanguage) {

@@ -48,7 +48,8 @@ TEST_F(ConfigPage, TheGridClosesUpWhenAModuleHasGone) {
 
 TEST_F(ConfigPage, EachTileOpensItsPanelOfTheSettingsProgram) {
   OpenPage(dataMgr.get());
-  const ScopedImport execute(ShellExecuteExW, NoteOrder);
+  // The verifier's launcher starts the program.
+  const ScopedImport execute(ShellExecuteExW, NoteOrder, GetModuleHandleW(L"VuravoraDI.dll"));
   for (const int id : {10005, 10111, 10025, 10027, 10028, 10029})
     Click(id);
   EXPECT_EQ(g_orders, L"/panel=22001/panel=22201/panel=22111/panel=22301/panel=22401/panel=22601");

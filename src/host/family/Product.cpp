@@ -124,19 +124,8 @@ CString GetFunNameFromCommandLine(const CString& commandLine) {
   return (quote < 0 ? CString(rest) : rest.Left(quote)).Trim();
 }
 
-BOOL TrustedLaunch(const CString& program, const wchar_t* parameters, UniqueHandle* process) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  info.lpFile = program;
-  info.lpParameters = parameters;
-  info.nShow = SW_SHOW;
-  if (!TrustedShellExecute(&info)) return FALSE;
-
-  UniqueHandle started(info.hProcess);
-  if (started) WaitForInputIdle(started.get(), kInputIdleMs);
-  if (process) *process = std::move(started);
-  return TRUE;
+BOOL TrustedLaunch(const CString& program, const wchar_t* parameters) {
+  return TrustedShellExecute(program, parameters, kInputIdleMs);
 }
 
 BOOL LaunchLeakRepair(const CString& commandLine) {
@@ -161,9 +150,10 @@ BOOL RestartForRepair(const CString& program, CSafeMutex& mutexes) {
 BOOL StartMessageCenter(const wchar_t* installDir, int notifyId) {
   constexpr int kMaxLineLength = 2 * MAX_PATH - 1;
   const CString program = CString(installDir) + L"\\Utils\\OrvMsgCenter.exe";
-  const CString line = FormatText(L"\"%s\"  /NOTIFY=%d", program, notifyId);
-  return line.GetLength() <= kMaxLineLength && IsFileApproved(program) &&
-         StartProcess(program, line, SW_SHOWDEFAULT);
+  // The launcher puts the quoted program before them, and so the line has two blanks.
+  const CString parameters = FormatText(L" /NOTIFY=%d", notifyId);
+  const CString line = L"\"" + program + L"\" " + parameters;
+  return line.GetLength() <= kMaxLineLength && TrustedShellExecute(program, parameters);
 }
 
 BOOL DeleteSkinFolder(const CString& name) {

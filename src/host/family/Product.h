@@ -26,9 +26,8 @@ BOOL SendCommandLineCopyData(HWND window);
 // In lower case.
 CString GetFunNameFromCommandLine(const CString& commandLine = GetCommandLineW());
 
-// Verifies the program, starts it and waits until it takes input. `process` may be null.
-BOOL TrustedLaunch(const CString& program, const wchar_t* parameters,
-                   UniqueHandle* process = nullptr);
+// Verifies the program, starts it and waits until it takes input.
+BOOL TrustedLaunch(const CString& program, const wchar_t* parameters);
 
 // TRUE when the command line and the modules call for the repair, whether or not it then starts.
 BOOL LaunchLeakRepair(const CString& commandLine = GetCommandLineW());

@@ -18,6 +18,8 @@ constexpr DWORD kLaunchMode = 7;
 
 int ElevateViaOrvUtil(DWORD* out) {
   const CString program = GetHostExePath();
+  // Cut short, the path would leave the bare name, which a loader could take from anywhere.
+  if (program.IsEmpty()) return kElevationLibraryMissing;
   const CString familyFolder = GetParentPath(GetParentPath(GetParentPath(program)));
   if (!LoadOrvUtilOnce(CombinePath(familyFolder, kUtilLibrary))) return kElevationLibraryMissing;
 

@@ -47,6 +47,7 @@ HMODULE TrustedLoadLibrary(const wchar_t* path) {
   return IsFileApproved(path) ? LoadTrustedModule(path) : nullptr;
 }
 
-BOOL TrustedShellExecute(SHELLEXECUTEINFOW* info) {
-  return info && IsFileApproved(info->lpFile) && ShellExecuteExW(info);
+BOOL TrustedShellExecute(const wchar_t* program, const wchar_t* parameters, DWORD waitIdleMs) {
+  IProcessLauncher* launcher = TrustedLoader::Instance().m_pLaunchHelper;
+  return launcher && program && launcher->Launch(program, parameters, 0, waitIdleMs);
 }

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include "sdk/TrustedLoading.h"
 
 // The objects of VuravoraDI.dll, which the launcher has loaded. Each may be null. They are made
@@ -35,5 +33,6 @@ BOOL VerifyTrustedFile(const wchar_t* path);
 // Verifies, then loads. The library stays loaded unless the caller frees it.
 HMODULE TrustedLoadLibrary(const wchar_t* path);
 
-// Verifies info->lpFile, then calls ShellExecuteExW.
-BOOL TrustedShellExecute(SHELLEXECUTEINFOW* info);
+// Starts the program through the verifier's launcher, which holds the file that it approved until
+// the program runs from it. With `waitIdleMs`, waits for at most that long until it takes input.
+BOOL TrustedShellExecute(const wchar_t* program, const wchar_t* parameters, DWORD waitIdleMs = 0);

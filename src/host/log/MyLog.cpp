@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xFF\xFE";
 constexpr DWORD kMaxLogSize = 0x100000;
+// The log is written by an elevated process in a folder that every user can add to; everyone may
+// read it, and only the system and the administrators change it.
+constexpr wchar_t kLogFolderAccess[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FRFX;;;BU)";
 
 const wchar_t* GetLevelName(int level) {
   if (level < kLogTrace) return L"error";
@@ -29,10 +32,11 @@ BOOL MyLog::Open(const wchar_t* path, BOOL append, BOOL writePrefix, BOOL flushE
   if (!path) return TRUE;
 
   m_hFile.reset();  // Or its share mode would keep us out of our own file.
-  m_hFile =
-      OpenFileHandle(path, GENERIC_WRITE, FILE_SHARE_READ, append ? OPEN_ALWAYS : CREATE_ALWAYS);
+  // Opened, not created anew, so that nothing is emptied before it is known to be our own file.
+  m_hFile = OpenOwnFile(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS);
   if (!m_hFile) return FALSE;
 
+  if (!append) SetEndOfFile(m_hFile.get());
   if (SetFilePointer(m_hFile.get(), 0, nullptr, FILE_END) == 0) {
     WriteAll(m_hFile.get(), kByteOrderMark);
   }
@@ -90,8 +94,9 @@ void OpenProgramLog() {
   if (!SHGetSpecialFolderPathW(nullptr, commonData, CSIDL_COMMON_APPDATA, TRUE)) return;
 
   const CString folder = CombinePath(commonData, L"OrvBrannoc6");
-  CreateDirectoryW(folder, nullptr);
-  g_log.Open(CombinePath(folder, L"Marvolt.exe.log"), TRUE, TRUE, FALSE);
+  if (EnsureOwnFolder(folder, kLogFolderAccess)) {
+    g_log.Open(CombinePath(folder, L"Marvolt.exe.log"), TRUE, TRUE, FALSE);
+  }
   g_log.SetMaxSize(kMaxLogSize);
   g_log.SetEnabled(TRUE);
 

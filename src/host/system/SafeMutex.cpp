@@ -52,11 +52,15 @@ BOOL CSafeMutex::IsAnotherInstanceRunning(const wchar_t* markerName, const wchar
   return !others.empty();
 }
 
+// In the snapshot's order, in which the caller looks for the first one with a window.
 void CSafeMutex::FindVerifiedProcesses(const wchar_t* exeName, std::vector<DWORD>* ids) {
-  std::set<DWORD> named;
-  CollectProcessIdsByName(exeName, named);
-  for (const DWORD id : named) {
-    if (id != GetCurrentProcessId() && IsVerifiedProcess(id)) ids->push_back(id);
+  const CString name = exeName;
+  for (const PROCESSENTRY32W& process : ListProcesses().value_or(std::vector<PROCESSENTRY32W>())) {
+    const DWORD id = process.th32ProcessID;
+    if (id != GetCurrentProcessId() && name.CompareNoCase(process.szExeFile) == 0 &&
+        IsVerifiedProcess(id)) {
+      ids->push_back(id);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "mainwnd/dialogs/ConfigImport.h"
 
 #include <objbase.h>
+#include <shlwapi.h>
 
 #include "host/HostSettingHolder.h"
 #include "host/Paths.h"
@@ -11,17 +12,26 @@ namespace {
 
 constexpr int kCodeCapacity = 20;
 
-CString MakeTempFilePath() {
+CString MakeTempFileName() {
   if (GUID id; SUCCEEDED(CoCreateGuid(&id))) {
     const BYTE* tail = id.Data4;
-    return GetTempDir() + FormatText(L"%08X%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X.xml", id.Data1,
-                                     id.Data2, id.Data3, tail[0], tail[1], tail[2], tail[3],
-                                     tail[4], tail[5], tail[6], tail[7]);
+    return FormatText(L"%08X%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X.xml", id.Data1, id.Data2,
+                      id.Data3, tail[0], tail[1], tail[2], tail[3], tail[4], tail[5], tail[6],
+                      tail[7]);
   }
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return GetTempDir() + FormatText(L"tmp_%d%d%d%d%d%d%d.xml", now.wYear, now.wMonth, now.wDay,
-                                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+  return FormatText(L"tmp_%d%d%d%d%d%d%d.xml", now.wYear, now.wMonth, now.wDay, now.wHour,
+                    now.wMinute, now.wSecond, now.wMilliseconds);
+}
+
+// The decoded file holds the settings in the clear: it goes into the temporary folder, whole, or
+// nowhere (empty), never into the current folder.
+CString MakeTempFilePath() {
+  const CString folder = GetTempDir();
+  if (folder.IsEmpty() || PathIsRelativeW(folder)) return {};
+  const CString path = folder + MakeTempFileName();
+  return path.GetLength() < MAX_PATH ? path : CString();
 }
 
 // `issued` counts on the local clock's standard time. 0 hours is no limit.
@@ -54,9 +64,11 @@ void AdoptRunningClientsUser() {
 
 ImportOutcome ImportConfigFile(IConfigImport& importer, IOtpVerifier& verifier, const CString& path,
                                int64_t now) {
-  if (!importer.CheckFormat(path)) return ImportOutcome::kBadFormat;
+  // A path that does not fit is refused as a file that cannot be read: cut, it would name another.
+  if (path.GetLength() >= MAX_PATH || !importer.CheckFormat(path)) return ImportOutcome::kBadFormat;
 
   const CString decoded = MakeTempFilePath();
+  if (decoded.IsEmpty()) return ImportOutcome::kNotDecoded;
   const ScopeExit deleteDecoded([&] { DeleteFileW(decoded); });
   wchar_t fileCode[kCodeCapacity + 1] = {};
   DWORD validity = 0;

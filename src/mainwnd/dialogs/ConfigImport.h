@@ -17,6 +17,7 @@ enum class ImportOutcome {
 };
 
 // An attempt to apply is recorded and uses the code up; a refused file changes nothing. The decoded
-// copy is gone again on return. `now` is in seconds since 1970, UTC.
+// copy is gone again on return. `path` is the whole text that the user gave. `now` is in seconds
+// since 1970, UTC.
 ImportOutcome ImportConfigFile(IConfigImport& importer, IOtpVerifier& verifier, const CString& path,
                                int64_t now);

@@ -47,7 +47,10 @@ CImportConfigDlg& CImportConfigDlg::GetInstance() {
 }
 
 CImportConfigDlg::CImportConfigDlg()
-    : CPlexaDialog({IDD_IMPORT_CONFIG, L"ImportConfigDlg.xml", DialogFrame::kTopLevel}) {}
+    : CPlexaDialog({.templateId = IDD_IMPORT_CONFIG,
+                    .layout = L"ImportConfigDlg.xml",
+                    .kind = DialogFrame::kTopLevel,
+                    .layoutResources = false}) {}
 
 bool CImportConfigDlg::OnBeforeBuild() {
   if (!LoadHostSetting(&HostSettingHolder::Instance()) ||
@@ -112,7 +115,7 @@ LRESULT CImportConfigDlg::OnBrowse(WORD code, WORD, HWND, BOOL&) {
 LRESULT CImportConfigDlg::OnImport(WORD code, WORD, HWND, BOOL&) {
   if (code != BN_CLICKED || !m_pImporter || !m_pVerifier) return 0;
 
-  const CString path = CWindow(GetDlgItem(m_hWnd, IDC_IMPORT_PATH)).GetText().Left(MAX_PATH);
+  const CString path = CWindow(GetDlgItem(m_hWnd, IDC_IMPORT_PATH)).GetText();
   ReportOutcome(ImportConfigFile(*m_pImporter, *m_pVerifier, path, _time64(nullptr)));
   return 0;
 }

@@ -12,8 +12,53 @@ constexpr UINT kStartDelayMs = 500;
 constexpr DWORD kTickMs = 1000;
 constexpr DWORD kNetworkPeriodMs = 10 * kTickMs;
 constexpr DWORD kServicePeriodMs = 31 * kTickMs;
+// How long the UI thread waits for the probe's thread to end.
+constexpr DWORD kProbeStopWaitMs = 1000;
 
 }  // namespace
+
+// The probe's thread and what it works on. The window waits only a second for the thread to end,
+// so the thread holds the probe for as long as it runs.
+class CStatusTargetWnd::Probe final : public IActorCallBack {
+ public:
+  Probe(HWND notify, bool connected) : m_hNotifyWnd(notify), m_bConnected(connected) {}
+
+  static void Start(const std::shared_ptr<Probe>& probe) {
+    probe->m_self = probe;
+    if (FAILED(probe->m_actor.Start(probe.get(), false))) probe->m_self.reset();
+  }
+  void Stop() { m_actor.Stop(); }
+
+  void Recheck() {
+    m_bNetworkRecheck = true;
+    m_bServiceRecheck = true;
+    m_actor.Wake();
+  }
+  bool IsConnected() const { return m_bConnected; }
+
+ private:
+  void OnActorRun(Actor* actor) override;
+  void TestService();
+  void SetConnected(bool connected);
+
+  const HWND m_hNotifyWnd;
+  std::atomic<bool> m_bConnected;
+  std::atomic<bool> m_bNetworkRecheck = true;
+  std::atomic<bool> m_bServiceRecheck = true;
+
+  // The thread's.
+  std::shared_ptr<Probe> m_self;
+  bool m_bLibraryTried = false;
+  UniqueModule m_hServiceLibrary;
+  GetSvcConnectStatusFn* m_pfnGetStatus = nullptr;
+  ATOM m_atom = 0;
+
+  Actor m_actor{kProbeStopWaitMs};
+};
+
+CStatusTargetWnd::~CStatusTargetWnd() {
+  if (m_pProbe) m_pProbe->Stop();
+}
 
 LRESULT CStatusTargetWnd::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   SetTimer(m_hWnd, kStartTimerId, kStartDelayMs, nullptr);
@@ -24,11 +69,10 @@ LRESULT CStatusTargetWnd::OnTimer(UINT, WPARAM timerId, LPARAM, BOOL&) {
   if (timerId != kStartTimerId) return 0;
   KillTimer(m_hWnd, kStartTimerId);
 
-  if (m_pStatusBar) {
-    m_bConnected = HasGateway();
-    m_pStatusBar->SetConnectState(m_bConnected);
-    m_hNotifyWnd = m_hWnd;
-    m_probe.Start(this, false);
+  if (m_pStatusBar && !m_pProbe) {
+    m_pProbe = std::make_shared<Probe>(m_hWnd, HasGateway());
+    m_pStatusBar->SetConnectState(m_pProbe->IsConnected());
+    Probe::Start(m_pProbe);
   }
   m_addressWatcher.Start(m_hWnd, UM_NET_RECHECK);
   return 0;
@@ -36,23 +80,22 @@ LRESULT CStatusTargetWnd::OnTimer(UINT, WPARAM timerId, LPARAM, BOOL&) {
 
 LRESULT CStatusTargetWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL&) {
   m_addressWatcher.Stop();
-  m_probe.Stop();
+  if (m_pProbe) m_pProbe->Stop();
   return 0;
 }
 
 LRESULT CStatusTargetWnd::OnRecheck(UINT, WPARAM, LPARAM, BOOL&) {
-  m_bNetworkRecheck = true;
-  m_bServiceRecheck = true;
-  m_probe.Wake();
+  if (m_pProbe) m_pProbe->Recheck();
   return 1;
 }
 
 LRESULT CStatusTargetWnd::OnConnectStateChanged(UINT, WPARAM, LPARAM, BOOL&) {
-  if (m_pStatusBar) m_pStatusBar->SetConnectState(m_bConnected);
+  if (m_pStatusBar && m_pProbe) m_pStatusBar->SetConnectState(m_pProbe->IsConnected());
   return 0;
 }
 
-void CStatusTargetWnd::OnActorRun(Actor* actor) {
+void CStatusTargetWnd::Probe::OnActorRun(Actor* actor) {
+  const std::shared_ptr<Probe> self = std::move(m_self);
   // The atom would outlive the process, and say "connected" for good.
   const ScopeExit dropAtom([this] { SetConnected(false); });
   bool networkUp = false;
@@ -76,25 +119,23 @@ void CStatusTargetWnd::OnActorRun(Actor* actor) {
   } while (!actor->WaitStop(kTickMs));
 }
 
-void CStatusTargetWnd::TestService() {
+void CStatusTargetWnd::Probe::TestService() {
   if (!HasNetworkAddress(true)) return SetConnected(false);
 
-  if (!m_pfnGetStatus) {
+  // Once: a library that is missing or refused stays so for this probe.
+  if (!std::exchange(m_bLibraryTried, true)) {
     m_hServiceLibrary.reset(TrustedLoadLibrary(GetInstallSubPath(L"Ulvar\\YelkEntInfo.dll")));
     m_pfnGetStatus =
         GetExport<GetSvcConnectStatusFn>(m_hServiceLibrary.get(), "GetSvcConnectStatus");
+    if (!m_pfnGetStatus) m_hServiceLibrary.reset();
   }
-  if (m_pfnGetStatus) {
-    SetConnected(m_pfnGetStatus() > 0);
-  } else {
-    m_hServiceLibrary.reset();
-  }
+  if (m_pfnGetStatus) SetConnected(m_pfnGetStatus() > 0);
 }
 
-void CStatusTargetWnd::SetConnected(bool connected) {
+void CStatusTargetWnd::Probe::SetConnected(bool connected) {
   if (connected && !m_atom) m_atom = GlobalAddAtomW(kConnectedAtomName);
   if (!connected && m_atom) GlobalDeleteAtom(std::exchange(m_atom, 0));
-  if (m_bConnected.exchange(connected) != connected)
+  if (m_bConnected.exchange(connected) != connected && ::IsWindow(m_hNotifyWnd))
     PostMessageW(m_hNotifyWnd, UM_CONNECT_STATE_CHANGED, 0, 0);
 }
 

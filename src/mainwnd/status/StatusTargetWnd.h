@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "host/Actor.h"
 #include "mainwnd/status/Network.h"
@@ -18,13 +19,15 @@ constexpr wchar_t kConnectedAtomName[] = L"{0CF3482E-1C1B-45d2-BDA8-DE24E35177C4
 // bar, on the UI thread, when the connection comes or goes.
 class CStatusTargetWnd final
     : public CWindowImpl<CStatusTargetWnd,
-                         CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>>,
-      private IActorCallBack {
+                         CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>> {
  public:
   DECLARE_WND_CLASS_EX(L"MarvoltStatusTarget", 0, -1)
 
   // Without a status bar nothing is probed.
   explicit CStatusTargetWnd(CStatusBarPanel* statusBar) : m_pStatusBar(statusBar) {}
+  CStatusTargetWnd(const CStatusTargetWnd&) = delete;
+  CStatusTargetWnd& operator=(const CStatusTargetWnd&) = delete;
+  ~CStatusTargetWnd() override;
 
   BEGIN_MSG_MAP(CStatusTargetWnd)
     MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -35,31 +38,18 @@ class CStatusTargetWnd final
   END_MSG_MAP()
 
  private:
+  class Probe;
+
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnTimer(UINT, WPARAM timerId, LPARAM, BOOL&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnRecheck(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnConnectStateChanged(UINT, WPARAM, LPARAM, BOOL&);
 
-  // On the probe's thread.
-  void OnActorRun(Actor* actor) override;
-  void TestService();
-  void SetConnected(bool connected);
-
   CStatusBarPanel* const m_pStatusBar;
-  std::atomic<bool> m_bConnected = false;
-  std::atomic<bool> m_bNetworkRecheck = true;
-  std::atomic<bool> m_bServiceRecheck = true;
-
-  // The probe's.
-  HWND m_hNotifyWnd = nullptr;
-  UniqueModule m_hServiceLibrary;
-  GetSvcConnectStatusFn* m_pfnGetStatus = nullptr;
-  ATOM m_atom = 0;
-
-  // Last, so that their threads end before anything else goes.
   AddressWatcher m_addressWatcher;
-  Actor m_probe;
+  // Shared with the probe's thread, which a query that hangs can keep past the window's end.
+  std::shared_ptr<Probe> m_pProbe;
 };
 
 // Asks the update manager for its daily check, once a day, unless the user has switched that off.

@@ -12,7 +12,7 @@ constexpr UINT kStepMs = 40;
 constexpr int kStepPixels = 3;
 constexpr int kCapWidth = 5;
 
-// Copies columns of one image to columns of the bar, at the bar's height.
+// Copies columns of one image to columns of the bar, as many rows of it as the bar is high.
 class Slicer {
  public:
   Slicer(Gdiplus::Graphics& graphics, const RECT& bar, Gdiplus::Bitmap* image)
@@ -24,9 +24,9 @@ class Slicer {
 
   void Copy(int from, int fromWidth, int to, int toWidth) const {
     if (GetImageWidth() == 0 || fromWidth <= 0 || toWidth <= 0) return;
-    const Gdiplus::Rect target(m_bar.left + to, m_bar.top, toWidth, m_bar.bottom - m_bar.top);
-    m_graphics.DrawImage(m_pImage, target, from, 0, fromWidth,
-                         static_cast<int>(m_pImage->GetHeight()), Gdiplus::UnitPixel);
+    const int height = m_bar.bottom - m_bar.top;
+    const Gdiplus::Rect target(m_bar.left + to, m_bar.top, toWidth, height);
+    m_graphics.DrawImage(m_pImage, target, from, 0, fromWidth, height, Gdiplus::UnitPixel);
   }
 
  private:

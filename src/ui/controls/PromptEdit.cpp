@@ -39,9 +39,8 @@ void CPromptEdit::SetPromptText(const wchar_t* text) {
 void CPromptEdit::PaintPrompt(HDC dc, const RECT& area) const {
   RECT format{};
   SendMessageW(m_hWnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
-  const auto ownFont = reinterpret_cast<HGDIOBJ>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-  SelectObject(dc, ownFont ? ownFont : GetStockObject(DEFAULT_GUI_FONT));
+  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, m_color);
   SetBkMode(dc, TRANSPARENT);
   TextOutW(dc, format.left + 3, format.top + 1, m_prompt, m_prompt.GetLength());

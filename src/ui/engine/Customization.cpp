@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMaxLength = 1024;
+constexpr int kItemTextLength = 1028;
 
 CString AskProxy(BOOL (STDMETHODCALLTYPE IPlexaUIProxy::*question)(wchar_t*, int)) {
   return FillText(kMaxLength, [&](wchar_t* out) {
@@ -18,6 +19,13 @@ CString AskProxy(BOOL (STDMETHODCALLTYPE IPlexaUIProxy::*question)(wchar_t*, int
 IOrvCustomizeItem* FindItem(const wchar_t* name) {
   IOrvCustomizine* customization = GetOrvCustomizine();
   return customization ? customization->FindItem(name) : nullptr;
+}
+
+CString GetItemText(const wchar_t* name) {
+  IOrvCustomizeItem* item = FindItem(name);
+  return FillText(kItemTextLength, [&](wchar_t* out) {
+    if (!item || !item->GetText(out, kItemTextLength)) *out = L'\0';
+  });
 }
 
 }  // namespace
@@ -52,8 +60,7 @@ CString GetSettingConfigPath() {
 }
 
 std::optional<CustomLink> GetCustomLink(const wchar_t* addressKey, const wchar_t* pictureKey) {
-  const CustomizeCfg& customization = CustomizeCfg::Instance();
-  const CustomLink link{customization.GetText(addressKey), customization.GetFilePath(pictureKey)};
+  const CustomLink link{GetItemText(addressKey), CustomizeCfg::Instance().GetFilePath(pictureKey)};
   if (link.address.Left(5).CompareNoCase(L"http:") != 0 || !FileExists(link.picture))
     return std::nullopt;
   return link;

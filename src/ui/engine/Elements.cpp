@@ -105,10 +105,10 @@ POINT GetCursorPoint(IplexaElement* element) {
           MulDiv(point.y, logical.bottom, physical.bottom)};
 }
 
-void SetElementText(IplexaElement* element, const wchar_t* text) {
+void SetElementText(IplexaElement* element, const wchar_t* text, BOOL redrawNow) {
   AsAnyOf<Iplexa, IplexaButton, IplexaEdit, IplexaCombo>(element, [&](const auto& typed) {
     typed->SetText(CComBSTR(text));
-    typed->Invalidate(FALSE);
+    typed->Invalidate(redrawNow);
   });
 }
 
@@ -149,14 +149,14 @@ BOOL SetElementThemeById(IplexaContainer* parent, int id, IplexaTheme* theme) {
 
 BOOL SetElementTextById(IplexaContainer* parent, int id, const wchar_t* text) {
   const auto element = GetElementById(parent, id);
-  SetElementText(element, text);
+  SetElementText(element, text, TRUE);
   return element != nullptr;
 }
 
 BOOL SetElementPictureById(IplexaContainer* parent, int id, ImageId image) {
   const auto element = GetElementById(parent, id);
   SetElementImage(element, image);
-  RedrawElement(element);
+  RedrawElement(element, TRUE);
   return element != nullptr;
 }
 

@@ -46,8 +46,8 @@ HWND GetElementWindow(IplexaElement* element);
 // Where the cursor is, in the coordinates of the element's rectangle, also on a scaled window.
 POINT GetCursorPoint(IplexaElement* element);
 
-// For texts, buttons, edits and combo boxes alike. The setter redraws.
-void SetElementText(IplexaElement* element, const wchar_t* text);
+// For texts, buttons, edits and combo boxes alike. The setter redraws, at once when told so.
+void SetElementText(IplexaElement* element, const wchar_t* text, BOOL redrawNow = FALSE);
 CString GetElementText(IplexaElement* element);
 
 // For texts and buttons alike.

@@ -55,6 +55,8 @@ void UiEngineContext::TakeEngineObjects() {
 }
 
 void UiEngineContext::ReleaseEngine() {
+  // Message boxes reach the proxy through the global: it must not point at a released object.
+  if (g_pPlexaUIProxy == m_pUiProxy) g_pPlexaUIProxy = nullptr;
   if (m_pUiProxy) std::exchange(m_pUiProxy, nullptr)->Release();
   m_pInitializer = nullptr;
 }

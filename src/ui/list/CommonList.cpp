@@ -56,7 +56,7 @@ void CCommonList::ShowRow(const ListRow& cells, BOOL checked, size_t storeIndex)
 void CCommonList::DeleteAllRows(BOOL all) {
   if (m_spBody) {
     m_spBody->RemoveAllChildren();
-    m_spBody->Invalidate(FALSE);
+    m_spBody->Invalidate(TRUE);
   }
   UnadviseRows();
   m_rows.clear();

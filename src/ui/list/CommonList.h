@@ -57,6 +57,8 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
   void SetCellText(int row, int column, const CString& text);
   // Sorts again and lays the rows out.
   void Refresh();
+  // For an owner that hands the list its window's end: the header's elements stop reporting. 0.
+  LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, IDispatch* sender);
 
   // The rows shown, in the order shown.
   int CountRows(BOOL checkedOnly) const;

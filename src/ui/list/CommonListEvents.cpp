@@ -37,6 +37,11 @@ UINT CCommonList::OnElementEvent(UINT message, WPARAM wParam, LPARAM lParam, IDi
   return 0;
 }
 
+LRESULT CCommonList::OnDestroy(UINT, WPARAM, LPARAM, IDispatch*) {
+  m_headerAdviser.UnadviseAll();
+  return 0;
+}
+
 void CCommonList::OnCommand(IplexaElement* sender) {
   const int id = GetElementId(sender);
   if (id == kIdCheckAll) return OnCheckAllClick();

@@ -8,8 +8,26 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 8;
 
+// What is attached to a window is marked on it, and so goes with it whether or not a layout, and
+// with it a surface, was ever made for it: a later window with the same handle has no mark.
+constexpr wchar_t kAttachedMark[] = L"plexa.resources";
+
+struct Attachment {
+  CComPtr<Resources> resources;
+  HANDLE mark = nullptr;
+};
+
+bool StandsForAll(HWND window) {
+  return !window || window == GetDesktopWindow();
+}
+
+bool IsStillMarked(HWND window, const Attachment& attachment) {
+  return StandsForAll(window) || GetPropW(window, kAttachedMark) == attachment.mark;
+}
+
 struct Shared {
-  std::map<HWND, CComPtr<Resources>> attached;
+  std::map<HWND, Attachment> attached;
+  UINT_PTR marks = 0;
   CComPtr<Resources> theme;
   CString themeFile;
   FILETIME themeWritten{};
@@ -39,11 +57,17 @@ bool Resources::LoadTheme(const CString& file) {
 }
 
 void Resources::Attach(HWND window, Resources* resources) {
-  Immortal<Shared>().attached[window] = resources;
+  auto& shared = Immortal<Shared>();
+  std::erase_if(shared.attached,
+                [](const auto& entry) { return !IsStillMarked(entry.first, entry.second); });
+  const auto mark = reinterpret_cast<HANDLE>(++shared.marks);
+  if (!StandsForAll(window) && !SetPropW(window, kAttachedMark, mark)) return;
+  shared.attached[window] = {resources, mark};
 }
 
 void Resources::Detach(HWND window) {
-  Immortal<Shared>().attached.erase(window);
+  auto& shared = Immortal<Shared>();
+  if (shared.attached.erase(window) && !StandsForAll(window)) RemovePropW(window, kAttachedMark);
 }
 
 STDMETHODIMP Resources::GetText(BSTR key, BSTR* text) {
@@ -70,7 +94,8 @@ const Resources::Entry* Resources::Find(const wchar_t* key) const {
   const auto& shared = Immortal<Shared>();
   const auto attachedTo = [&](HWND window) -> const Resources* {
     const auto found = shared.attached.find(window);
-    return found == shared.attached.end() ? nullptr : found->second.Get();
+    const bool kept = found != shared.attached.end() && IsStillMarked(window, found->second);
+    return kept ? found->second.resources.Get() : nullptr;
   };
   const Resources* const places[] = {this, attachedTo(m_window), attachedTo(nullptr),
                                      attachedTo(GetDesktopWindow()), shared.theme};
