@@ -41,7 +41,8 @@ TEST_F(ListFooter, ClicksWalkThroughThePages) {
   const std::tuple<int, int, const wchar_t*> steps[] = {
       {kLabel1 + 2, 3, L"1 2 3 4 5 > >"},
       {kNext, 6, L"< < 6 7 8 9 10 > >"},
-      {kLabel1 + 1, 7, L"< < 6 7 8 9 10 > >"},
+      {kLabel1 + 1, 7, L"< < 6 7 8 9 10"},  // Four before the last: onward from page 6 alone.
+      {kLabel1, 6, L"< < 6 7 8 9 10 > >"},
       {kNext, 11, L"< < 11"},
       {kPrevious, 6, L"< < 6 7 8 9 10 > >"},
       {kFirst, 1, L"1 2 3 4 5 > >"},

@@ -276,6 +276,20 @@ TEST_F(SubLists, DeletingEveryRowOfTheTraceDeletesThoseEntriesAlone) {
   EXPECT_EQ(left, (std::set<std::string>{"", later}));
 }
 
+// The check-all click was for the rows that the deletion took; the list shown after it starts
+// unchecked, and so do its other pages.
+TEST_F(SubLists, PagesAfterADeletionOfACheckedPageStartUnchecked) {
+  for (int i = 0; i < 250; ++i)
+    dataMgr->AddSetupTrace(FormatText(L"%032d", i), kTraceByMd5, 0, 0);
+  const ListDialog trace = OpenDialog(kTraceButton, L"安装追踪");
+  Click(trace, kCheckAllBox);
+  Click(trace, kDeleteButton);
+  EXPECT_EQ(boxes->Take(), Texts{kDeleteQuestion});
+  ExpectFirstPageOf(trace, L"101-150");
+  EXPECT_EQ(trace[kCheckAllBox].check, 0);
+  EXPECT_TRUE(std::ranges::none_of(trace.GetRows(), &ShownRow::checked));
+}
+
 TEST_F(SubLists, TheTraceTakesFilesOfUpToOneGibibyte) {
   const ListDialog trace = OpenDialog(kTraceButton, L"安装追踪");
   const CString large = WorkPath(L"large.exe");

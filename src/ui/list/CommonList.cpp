@@ -63,6 +63,8 @@ void CCommonList::DeleteAllRows(BOOL all) {
   m_nCheckedCount = 0;
   if (all) {
     m_rowStore = std::vector<ListRow>();
+    // New rows: a click on the box was for those that have gone, and the pages to come are new.
+    m_nCheckAllState = kUnchecked;
     SetCheckAllBox(false);
   }
 }

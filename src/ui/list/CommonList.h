@@ -193,7 +193,7 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
 
   int m_nTipColumn = -1;
   int m_nCheckedCount = 0;   // Rows added checked since the last refill; clicks do not count.
-  int m_nCheckAllState = 0;  // Set by a click on the check-all box alone.
+  int m_nCheckAllState = 0;  // Set by a click on the check-all box alone; a refill clears it.
   bool m_bFilling = false;   // Rows are shown without being stored.
   int m_bMarkRowsByPrefix = 0;
   BOOL m_bOperationsEnabled = TRUE;

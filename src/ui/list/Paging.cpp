@@ -43,9 +43,11 @@ std::optional<int> TargetPage(PageControl control, int current, int pages) {
 }
 
 bool IsControlEnabled(PageControl control, int current, int pages) {
-  if (TargetPage(control, current, pages)) return true;
   const bool onward = control == PageControl::kNextGroup || control == PageControl::kLastGroup;
   const int first = GroupStart(current);
   const int last = first + kPagesPerGroup - 1;
+  // The group's first page offers them, and leads on from there.
+  if (onward && first > 1 && current + kPagesPerGroup - 1 == pages) return false;
+  if (TargetPage(control, current, pages)) return true;
   return onward && first > 1 && last == pages && current != first && current != last;
 }

@@ -37,6 +37,7 @@ enum class PageControl {
 std::optional<int> TargetPage(PageControl control, int current, int pages);
 
 // Whether the footer offers the control: whatever leads to a page, and, as the footer has always
-// done, the moves onward from the middle pages of a full last group, where they lead nowhere.
-// Beyond a list that has shrunk, only what leads to a page.
+// done, the moves onward from the middle pages of a full last group, where they lead nowhere; but
+// not the moves onward from the page four before the last, past the first group. Beyond a list
+// that has shrunk, only what leads to a page.
 bool IsControlEnabled(PageControl control, int current, int pages);
