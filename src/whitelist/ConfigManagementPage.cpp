@@ -72,12 +72,12 @@ void CConfigManagementPage::Show(BOOL show) {
   SetElementVisible(m_pRoot, show);
 }
 
-// Modules come and go, so this is done at every showing. A layout without the first tile or the
-// peripherals' is not made for the grid, and is left as it is.
 void CConfigManagementPage::ApplyUserRights() {
   if (m_manager) m_manager->ApplyUserRights();
 }
 
+// Modules come and go, so this is done at every showing. A layout without the first tile or the
+// peripherals' is not made for the grid, and is left as it is.
 void CConfigManagementPage::LayoutTiles() {
   if (!m_tiles[kUsbTileId] || IsRectEmpty(&m_firstPlace)) return;
 

@@ -3,6 +3,8 @@
 #include "mainwnd/MainDlg.h"
 #include "platform/window/Thread.h"
 #include "tests/support/Journey.h"
+#include "tests/support/Libraries.h"
+#include "tests/support/ListDialog.h"
 #include "ui/list/ListTypes.h"
 
 namespace {
@@ -69,6 +71,24 @@ TEST(HostileProgram, PostsNoPointerThatIsTakenLockedOrNot) {
   marvolt.SignIn();
   EXPECT_EQ(marvolt.Exit(), 1);
   EXPECT_EQ(records.List().size(), 3u);  // Out at the deletion, in, out; and nothing else.
+}
+
+// A report that every box is now unchecked would have the next apply empty the library.
+TEST(HostileProgram, UnchecksNoBoxOfTheLibraryManager) {
+  FillLibrary(3);
+  const std::set<CString> library = ReadLibrary();
+  Marvolt marvolt(L"/OpenWhiteListManage");
+  marvolt.SignIn();
+  const ListDialog manager(marvolt.WaitForWindow(kManagerTitle));
+  manager.Click(kShowButton);
+  ASSERT_TRUE(WaitUntil([&] { return manager.GetNumbers() == L"1-3"; }));
+
+  PostMessageW(manager, UM_LIST_CHECK_CHANGED, 0, 0);
+  ASSERT_TRUE(Answers(manager));
+  manager.Click(kApplyButton);
+  EXPECT_EQ(AnswerMessageBox(), L"没有可以应用的项目！");
+  EXPECT_EQ(ReadLibrary(), library);
+  EXPECT_EQ(marvolt.Exit(), 1);
 }
 
 TEST(HostileProgram, OpensNoAccountWithAPasswordThatTheCodePageCannotHold) {

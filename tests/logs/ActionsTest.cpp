@@ -168,6 +168,8 @@ TEST_F(Actions, ABatchOfDevicesTakesNoClassAndCountsItsFailures) {
   Click(kIdAllowReadButton);
   Click(kIdCheckAll);
   EXPECT_FALSE(IsEnabled(Find(kIdAllowReadButton)) || IsEnabled(Find(kIdAllowReadWriteButton)));
+  view->ApplyUserRights();  // As a change of the accounts does, with the class still checked.
+  EXPECT_FALSE(IsEnabled(Find(kIdAllowReadButton)) || IsEnabled(Find(kIdAllowReadWriteButton)));
   Click(kIdCheckBox, 3);
   Click(kIdAllowReadButton);
   EXPECT_EQ(boxes->Take(), (Texts{L"请选择需要操作的外设！", L"成功设置外设状态[允许只读]2个",

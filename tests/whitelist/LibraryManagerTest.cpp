@@ -251,6 +251,20 @@ TEST_F(LibraryManager, TheLockDoesNotWidenWhatAnApplyRemoves) {
   EXPECT_EQ(boxes->Take(), Texts{L"没有可以应用的项目！"});
 }
 
+// Any program can post the reports of the boxes. One that unchecked every row would have the next
+// apply take them all out of the library.
+TEST_F(LibraryManager, ABoxReportThatTheListDidNotSendMarksNothing) {
+  ShowLibrary(3);
+  const std::set<CString> library = ReadLibrary();
+  for (const LPARAM row : {LPARAM{0}, LPARAM{1}, LPARAM{0x41414141}}) {
+    PostMessageW(manager, UM_LIST_CHECK_CHANGED, 0, row);
+  }
+  Settle();
+  Click(manager, kApplyButton);
+  EXPECT_EQ(boxes->Take(), Texts{L"没有可以应用的项目！"});
+  EXPECT_EQ(ReadLibrary(), library);
+}
+
 TEST_F(LibraryManager, TheExitEndsEveryTaskWithTheLibraryUntouched) {
   for (const int button : {kExportButton, kApplyButton, kImportButton}) {
     ShowLibrary(150);

@@ -21,10 +21,12 @@ void CAlarmDevice::SetupColumns(BOOL show, BOOL reset) {
   ApplyUserRights();
 }
 
+// The view has just enabled the batch buttons for the role; a checked class still keeps them off.
 void CAlarmDevice::ApplyUserRights() {
   if (!GetList()) return;
   GetList()->SetOperationsEnabled(MayAllow());
   GetList()->ApplyOperationsEnabled();
+  OnListSelectItem();
 }
 
 int CAlarmDevice::OnOperate(int code, const ListRow& cells) {

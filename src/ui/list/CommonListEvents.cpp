@@ -81,10 +81,8 @@ void CCommonList::DeliverCheckReports() {
   while (list.IsAlive() && m_hOwnerWnd && !m_checkReports.empty()) {
     const CheckReport report = std::move(m_checkReports.front());
     m_checkReports.pop_front();
-    std::optional<LiveRequests<ListRow>::Lent> cells;
-    if (report.cells) cells.emplace(*report.cells);
-    SendMessageW(m_hOwnerWnd, UM_LIST_CHECK_CHANGED, report.state,
-                 cells ? cells->GetId() : LiveRequests<ListRow>::kNone);
+    const LiveRequests<ListRow>::Lent cells(report.cells.value_or(ListRow()));
+    SendMessageW(m_hOwnerWnd, UM_LIST_CHECK_CHANGED, report.state, cells.GetId());
   }
 }
 

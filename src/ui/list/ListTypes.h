@@ -19,8 +19,9 @@ using ListHeader = std::vector<std::pair<CString, int>>;
 
 // To the list's owner window. wParam is the box's new state, and lParam the number of a copy of the
 // row's texts in LiveRequests<ListRow>, live until the handler returns, whatever becomes of the
-// row.
-constexpr UINT UM_LIST_CHECK_CHANGED = WM_USER + 8;   // Queued; lParam is 0 for the check-all box.
+// row. The check-all box comes with no texts, and also as a number: any program can post the
+// message, and any other number is no report of the list.
+constexpr UINT UM_LIST_CHECK_CHANGED = WM_USER + 8;   // After the click's handler is done.
 constexpr UINT UM_LIST_BEFORE_ACTION = WM_USER + 19;  // A check-box cell; nonzero sets it back.
 
 // Posted to the footer's window, with the zero-based page in lParam.

@@ -114,9 +114,9 @@ LRESULT CWhiteListLibManageDlg::OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&) 
 
 LRESULT CWhiteListLibManageDlg::OnCheckChanged(UINT, WPARAM state, LPARAM request, BOOL&) {
   const auto row = LiveRequests<ListRow>::Find(request);
-  if (!m_pList || (!row && request != LiveRequests<ListRow>::kNone)) return 0;
+  if (!m_pList || !row) return 0;
   const wchar_t* refusal = GetBusyText(m_dataMgr.GetTaskState());
-  if (!refusal) StoreCheck(row ? &*row : nullptr, state != 0);
+  if (!refusal) StoreCheck(row->empty() ? nullptr : &*row, state != 0);
 
   // The boxes must not lie about what an apply is going to do: a refused one has changed already,
   // and rows that are still on their way carry the marks from before.

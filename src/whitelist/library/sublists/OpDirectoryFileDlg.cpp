@@ -90,9 +90,7 @@ LRESULT COpDirectoryFileDlg::OnListMessage(UINT message, WPARAM state, LPARAM ar
   if (message == UM_LIST_PAGE_CHANGED) {
     OnPageChanged(static_cast<int>(argument));
   } else if (const auto row = LiveRequests<ListRow>::Find(argument)) {
-    OnCheckChanged(&*row, state != 0);
-  } else if (argument == LiveRequests<ListRow>::kNone) {
-    OnCheckChanged(nullptr, state != 0);
+    OnCheckChanged(row->empty() ? nullptr : &*row, state != 0);
   }
   return 0;
 }
