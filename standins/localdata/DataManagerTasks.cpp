@@ -8,6 +8,10 @@ namespace localdata {
 
 namespace {
 
+// A scan's percent when it has read every file; storing what it found takes the rest.
+constexpr int kReadShare = 90;
+constexpr DWORD kStoreReportMs = 250;
+
 std::vector<CString> CopyPaths(const wchar_t* const* paths, int count) {
   return paths && count > 0 ? std::vector<CString>(paths, paths + count) : std::vector<CString>();
 }
@@ -75,14 +79,28 @@ int DataManager::ScanDisks(Task& task, std::vector<CString> roots) {
   Store store;
   ScanRequest request;
   request.roots = std::move(roots);
+  request.lastPercent = kReadShare;
   request.onProgram = [&](const Entry& program) { store.Stage(program); };
-  const int found = Scan(task, std::move(request)).programs;
+  request.onUnreadable = [&](const CString& path) { store.StageUnreadable(path); };
+  const ScanProgress found = Scan(task, std::move(request));
 
+  // The store has the rest of the percent, and the page hears of it often enough to show the time
+  // go on.
   Transaction change = store.BeginChange();
-  store.ReplaceScanned(started);
+  int shown = kReadShare;
+  DWORD shownAt = GetTickCount();
+  store.ReplaceScanned(started, [&](int64_t done, int64_t total) {
+    task.job.ThrowIfStopped();
+    const int percent = kReadShare + static_cast<int>(total ? done * (99 - kReadShare) / total : 0);
+    if (percent == shown && GetTickCount() - shownAt < kStoreReportMs) return;
+    Locked([&] { m_progress.percent = percent; });
+    task.Report(found.programs, percent);
+    shown = percent;
+    shownAt = GetTickCount();
+  });
   task.Commit(change);
   Locked([&] { m_progress.percent = 100; });
-  return found;
+  return found.programs;
 }
 
 int DataManager::ScanFolderForAppend(ICSScanHandler* handler, const wchar_t* folder, int, int) {

@@ -97,6 +97,7 @@ class Scan {
     }
     if (m_failure) std::rethrow_exception(m_failure);
     if (!m_request.roots.empty() && !m_walker.HasListedAnything()) throw TaskError{ENOENT};
+    m_progress.filesInAll = m_filesDone;
     Report();
     return m_progress;
   }
@@ -119,12 +120,15 @@ class Scan {
   void ReadFiles() try {
     FileHasher hasher([this] { ThrowIfOver(); });
     while (const auto path = TakeFile()) {
-      if (auto program = hasher.ReadProgram(*path)) {
+      bool isUnreadable = false;
+      auto program = hasher.ReadProgram(*path, &isUnreadable);
+      if (program || isUnreadable) {
         const std::scoped_lock lock(m_resultLock);
-        m_request.onProgram(std::move(*program));
-        ++m_programs;
+        program ? m_request.onProgram(std::move(*program)) : m_request.onUnreadable(*path);
       }
-      ++m_filesSeen;
+      m_programs += program.has_value();
+      m_unreadable += isUnreadable;
+      ++m_filesDone;
     }
   } catch (...) {
     if (!m_isAbandoned.exchange(true)) m_failure = std::current_exception();
@@ -147,11 +151,12 @@ class Scan {
   }
 
   void Report() {
+    const int done = m_filesDone;
     m_progress.programs = m_programs;
-    m_progress.filesSeen = m_filesSeen;
+    m_progress.filesSeen = done - m_unreadable;
     if (m_progress.filesInAll > 0) {
-      m_progress.percent = static_cast<int>(
-          std::min<int64_t>(99, int64_t{m_progress.filesSeen} * 100 / m_progress.filesInAll));
+      m_progress.percent = static_cast<int>(std::min<int64_t>(
+          m_request.lastPercent, int64_t{done} * m_request.lastPercent / m_progress.filesInAll));
     }
     m_request.onProgress(m_progress);
     m_reportedAt = GetTickCount();
@@ -169,7 +174,8 @@ class Scan {
   FileWalker m_walker;
   CCriticalSection m_resultLock;
   std::atomic<int> m_programs = 0;
-  std::atomic<int> m_filesSeen = 0;
+  std::atomic<int> m_unreadable = 0;
+  std::atomic<int> m_filesDone = 0;
   std::atomic<bool> m_isAbandoned = false;
   std::exception_ptr m_failure;  // The first reader's to fail; read once all have ended.
 };
