@@ -157,11 +157,15 @@ Transaction Store::BeginChange() {
 
 void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, int64_t)>& onStep) {
   const WideCache cache(m_database);
+  // In the time that they took with as many entries in the library as staged: each step before
+  // the entries are written a twelfth of writing them, making the index an eighth.
+  const int64_t step = m_staged / 12;
+  const int64_t total = 4 * step + m_staged + m_staged / 8;
   int64_t done = 0;
   std::exception_ptr failure;
   m_database.WatchProgress([&] {
     try {
-      onStep(done, m_staged);
+      onStep(done, total);
       return true;
     } catch (...) {
       failure = std::current_exception();
@@ -169,28 +173,28 @@ void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, in
     }
   });
   const ScopeExit unwatch([&] { m_database.WatchProgress({}); });
+  const auto execute = [&](const char* sql) {
+    m_database.ExecuteScript(sql);
+    onStep(done += step, total);
+  };
   try {
+    execute("UPDATE staged SET trusted = 1 WHERE key IN (SELECT key FROM library WHERE trusted)");
+    execute("INSERT INTO staged SELECT " ENTRY_COLUMNS
+            " FROM library WHERE added OR path COLLATE NOCASE IN (SELECT path FROM unreadable)");
     // The index by hash is made anew from all entries at once: kept up entry by entry, in the
     // order of the paths, it took most of the time.
-    m_database.ExecuteScript(
-        "UPDATE staged SET trusted = 1 WHERE key IN (SELECT key FROM library WHERE trusted);"
-        "INSERT INTO staged SELECT " ENTRY_COLUMNS
-        " FROM library WHERE added OR path COLLATE NOCASE IN (SELECT path FROM unreadable);"
-        "DROP INDEX library_by_sha1;"
-        "DELETE FROM library");
+    execute("DROP INDEX library_by_sha1; DELETE FROM library");
     Statement insert = m_database.Query("INSERT OR IGNORE INTO library (" ENTRY_COLUMNS
                                         ") VALUES (?, ?, ?, ?, ?, ?)");
     Statement rows = m_database.Query("SELECT " ENTRY_COLUMNS
                                       " FROM staged ORDER BY path COLLATE NOCASE, added DESC");
-    for (; rows.Step(); ++done) {
+    bool isRow = rows.Step();  // The sort.
+    for (onStep(done += step, total); isRow; isRow = rows.Step()) {
       insert.BindColumns(rows, kPositionColumn).Step();
-      if (done % kRowsBetweenSteps == 0) onStep(done, m_staged);
+      if (++done % kRowsBetweenSteps == 0) onStep(done, total);
     }
-    m_database.ExecuteScript(
-        "CREATE INDEX library_by_sha1 ON library (sha1);"
-        "DELETE FROM staged;"
-        "DELETE FROM unreadable;"
-        "DELETE FROM last_scan");
+    execute("CREATE INDEX library_by_sha1 ON library (sha1)");
+    m_database.ExecuteScript("DELETE FROM staged; DELETE FROM unreadable; DELETE FROM last_scan");
   } catch (const DatabaseInterrupted&) {
     if (failure) std::rethrow_exception(failure);
     throw;
