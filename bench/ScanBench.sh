@@ -64,7 +64,7 @@ compare() {
     ours+=("$ms")
     peaks[$2]=$peak
   done
-  ratio "$1 / a bare walk that reads each file" "$(median "${ours[@]}")" \
+  ratio "$1 / a bare walk reading each file" "$(median "${ours[@]}")" \
     "$(median "${bare[@]}")" ms 1.25
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ all[NR] = $1 } END { print all[int((NR + 1) / 2)] }'; }
@@ -73,7 +73,7 @@ declare -A peaks
 make_scripts scripts40k 40 1000
 compare "Scan of 40,000 small scripts" scripts40k 40000 3
 make_programs programs 5000
-compare "Scan of 5,000 programs of mixed sizes" programs 5000 3
+compare "Scan of 5,000 programs, mixed sizes" programs 5000 3
 make_scripts scripts200k 200 1000
 compare "Scan of 200,000 small scripts" scripts200k 200000 1
 
