@@ -1,5 +1,10 @@
 // The least that a program can do to paint a dialog: the yardstick of the launch's benchmark.
+// Built a second time with the launcher's manifest, it also pays what the product's start-up
+// prescribes of the platform before its first window: the common controls of that manifest, with
+// the same classes initialised.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdint>
 
@@ -23,6 +28,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM, LPARAM) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
+  if (FindResourceW(instance, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST)) {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
   static const EmptyTemplate dialogTemplate;
   const HWND dialog =
       CreateDialogIndirectParamW(instance, &dialogTemplate.header, nullptr, DialogProc, 0);

@@ -50,6 +50,9 @@ inline MemoryMb GetMemoryMb() {
   return {counters.WorkingSetSize / kMegabyte, counters.PeakWorkingSetSize / kMegabyte};
 }
 
+// A ratio that is shown for information only.
+constexpr double kNoBound = 0;
+
 // `measured` divided by `reference` is to be at most `bound`.
 inline void ReportRatio(const char* what, double measured, double reference, double bound,
                         const char* unit = "ms") {

@@ -7,8 +7,10 @@
 // Work that was accepted ends with exactly one OnScanEnd or OnEnumEnd, unless it is stopped; its
 // state bit is clear by then. Work that was refused calls nothing back.
 //
-// Stopping. Work that was stopped begins no further callback, not even its end (but see Stop). One
-// may be under way, though, and waiting for the thread that stops it, so no wait for it is endless:
+// Stopping. A task that was stopped begins no further callback, not even its end (but see Stop). A
+// delivery that was stopped begins no further item, but still ends, unless Uninit stopped it. A
+// callback may be under way, though, and waiting for the thread that stops it, so no wait for it is
+// endless:
 //  - Stop and Uninit wait for a few seconds at most, answering sent messages. Afterwards a handler
 //    may be destroyed, provided that it does not touch its object once a send has returned. To be
 //    spared the wait, shut the UI thread's dispatcher down first.
@@ -142,8 +144,9 @@ struct ILocalDataMgr {
   // the end. Entries that were appended or imported stay.
   virtual int StartScan(ICSScanHandler* handler, const wchar_t* const* roots, int rootCount, int,
                         int) = 0;
-  // Stops the running task, whoever started it, and every delivery. A stopped task has either
-  // changed nothing, or does all of its work and reports its end before this returns.
+  // Stops the running task, whoever started it, and waits for it and for every delivery on its way,
+  // which ends as usual. A stopped task has either changed nothing, or does all of its work and
+  // reports its end before this returns.
   virtual void Stop() = 0;
   // When the last scan ended, in seconds since 1970, or 0. `text` may be null; it gets the local
   // time, or nothing.

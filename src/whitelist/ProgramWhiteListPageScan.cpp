@@ -123,6 +123,13 @@ int CProgramWhiteListPage::OnScanProgress(int, int fileCount, int percent) {
 
 void CProgramWhiteListPage::OnScanEnd(int error, int) {
   LogTrace(L"scan end......");
+  int filesSeen = 0;
+  int filesInAll = 0;
+  if (m_pDataMgr) m_pDataMgr->GetScanProgress(nullptr, &filesSeen, &filesInAll);
+  if (filesInAll > filesSeen) {
+    LogTrace(L"%d files could not be read; they keep their earlier entries",
+             filesInAll - filesSeen);
+  }
   PostToUiThread(m_scanLifetime, &CProgramWhiteListPage::OnScanFinished, this, error == 0);
 }
 

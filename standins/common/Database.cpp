@@ -19,14 +19,30 @@ constexpr int kWriteLockWaitMs = 10000;
 // each of the most threads that ever used it at once, and the white list stages whole libraries
 // in a temporary table. The system caches the file as well, so reading a page again costs little.
 constexpr int kCachePages = 20;
+// 4 MB: a rescan of a library of 40,000 files took 2.8 s to write it back with the usual cache, and
+// 0.2 s with this one.
+constexpr int kWideCachePages = 1000;
+
+// The engine's steps between two calls of a progress watcher: some tenths of a millisecond.
+constexpr int kStepsBetweenWatches = 10000;
 
 void Check(int result) {
+  if (result == SQLITE_INTERRUPT) throw DatabaseInterrupted();
   if (result != SQLITE_OK) throw DatabaseError(sqlite3_errstr(result));
 }
 
 }  // namespace
 
 Statement::Statement(sqlite3_stmt* statement) : m_statement(statement, sqlite3_finalize) {}
+
+Statement& Statement::BindColumns(const Statement& row, int count) {
+  Reset();
+  for (int column = 0; column < count; ++column) {
+    Check(sqlite3_bind_value(m_statement.get(), column + 1,
+                             sqlite3_column_value(row.m_statement.get(), column)));
+  }
+  return *this;
+}
 
 void Statement::BindAt(int index, int64_t value) {
   Check(sqlite3_bind_int64(m_statement.get(), index, value));
@@ -78,9 +94,34 @@ Database::Database(const wchar_t* name, const char* schema)
 }
 
 void Database::ExecuteScript(const char* sql) {
-  if (sqlite3_exec(m_connection.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw DatabaseError(sqlite3_errmsg(m_connection.get()));
-  }
+  const int result = sqlite3_exec(m_connection.get(), sql, nullptr, nullptr, nullptr);
+  if (result == SQLITE_INTERRUPT) throw DatabaseInterrupted();
+  if (result != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(m_connection.get()));
+}
+
+void Database::WatchProgress(std::function<bool()> keepGoing) {
+  m_keepGoing = std::move(keepGoing);
+  const auto watch = [](void* self) noexcept -> int {
+    return !CatchAll(false, static_cast<Database*>(self)->m_keepGoing);
+  };
+  sqlite3_progress_handler(m_connection.get(), m_keepGoing ? kStepsBetweenWatches : 0,
+                           m_keepGoing ? +watch : nullptr, this);
+}
+
+void Database::SetCachePages(int pages) {
+  ExecuteScript(("PRAGMA main.cache_size = " + std::to_string(pages)).c_str());
+}
+
+bool Database::IsInTransaction() const {
+  return !sqlite3_get_autocommit(m_connection.get());
+}
+
+WideCache::WideCache(Database& database) : m_database(database) {
+  m_database.SetCachePages(kWideCachePages);
+}
+
+WideCache::~WideCache() {
+  CatchAll([this] { m_database.SetCachePages(kCachePages); });
 }
 
 Statement Database::Prepare(std::string_view sql) {
@@ -101,7 +142,9 @@ Transaction::Transaction(Database& database) : m_pOpen(&database) {
 }
 
 Transaction::~Transaction() {
-  if (m_pOpen) CatchAll([this] { m_pOpen->ExecuteScript("ROLLBACK"); });
+  if (m_pOpen && m_pOpen->IsInTransaction()) {
+    CatchAll([this] { m_pOpen->ExecuteScript("ROLLBACK"); });
+  }
 }
 
 void Transaction::Commit() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,9 @@ class Statement {
     (BindAt(++index, values), ...);
     return *this;
   }
+
+  // Starts over with the first `count` columns of another statement's row for the parameters.
+  Statement& BindColumns(const Statement& row, int count);
 
   // Parameters count from 1.
   void BindAt(int index, int64_t value);
@@ -73,11 +77,40 @@ class Database {
 
   void ExecuteScript(const char* sql);
 
+  // Calls `keepGoing` now and then while a statement of this connection works, on its thread. When
+  // it answers false, the statement fails with DatabaseInterrupted. An empty function removes it.
+  void WatchProgress(std::function<bool()> keepGoing);
+
+  // The number of pages that the connection keeps of its file; see kCachePages for the usual.
+  void SetCachePages(int pages);
+
+  // False also after the engine has rolled back a transaction by itself, as an interrupted change.
+  bool IsInTransaction() const;
+
  private:
   Statement Prepare(std::string_view sql);
   int CountChanges();
 
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
+  std::function<bool()> m_keepGoing;
+};
+
+struct DatabaseInterrupted : DatabaseError {
+  DatabaseInterrupted() : DatabaseError("interrupted") {}
+};
+
+// A larger cache, of a size that does not depend on the file's, for one change that rewrites much
+// of the file; the usual one again at its end. With the usual twenty pages, such a change keeps
+// writing out pages that it has to read again a moment later.
+class WideCache {
+ public:
+  explicit WideCache(Database& database);
+  WideCache(const WideCache&) = delete;
+  WideCache& operator=(const WideCache&) = delete;
+  ~WideCache();
+
+ private:
+  Database& m_database;
 };
 
 // Holds the database's write lock, and rolls back unless it is committed.

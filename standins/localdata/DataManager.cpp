@@ -29,12 +29,15 @@ DataManager* DataManager::Create() {
 
 void DataManager::Uninit() {
   const auto self = std::move(m_self);
-  Stop();
+  m_isClosing = true;
+  // A message that is delivered during the wait might call Uninit again.
+  CatchAll([&] { m_jobs.StopAndWait(~0u); });
 }
 
+// A page that is being fetched is not what the caller means to stop: it ends by itself, soon, and
+// its handler may be waiting for it. Once this returns, nothing started before calls back.
 void DataManager::Stop() {
-  // A message that is delivered during the wait might call Uninit.
-  CatchAll([&, self = weak_from_this().lock()] { m_jobs.StopAll(); });
+  CatchAll([&, self = weak_from_this().lock()] { m_jobs.StopAndWait(kTaskLane); });
 }
 
 void DataManager::StopLanes(unsigned lanes) {
@@ -105,7 +108,9 @@ int DataManager::Deliver(Lane lane, ICSFileHandler* handler, Page page, const Ma
       if (!job.IsStopped()) handler->OnFileItem(static_cast<int>(++index), &item);
     }
     job.Finish();
-    if (!job.IsStopped()) handler->OnEnumEnd();
+    // A stopped delivery ends too, for a handler may wait for its end; not once the caller is
+    // going away.
+    if (!m_isClosing) handler->OnEnumEnd();
   };
   StopLanes(lane);
   const DWORD state = lane == kLibraryLane ? kTaskShowList : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/window/Boundary.h"
@@ -124,6 +125,7 @@ class DataManager : public ILocalDataMgr4, public std::enable_shared_from_this<D
 
   std::shared_ptr<DataManager> m_self;
   Jobs m_jobs;
+  std::atomic<bool> m_isClosing = false;  // From Uninit on.
 
   // Guards all below. Never held during a callback or a task's long work: a task opens a store of
   // its own.

@@ -8,6 +8,11 @@ namespace localdata {
 
 namespace {
 
+// A scan's percent when it has read every file; storing what it found takes the rest. That is about
+// the share of the time that storing 40,000 or 200,000 small scripts takes.
+constexpr int kReadShare = 80;
+constexpr DWORD kStoreReportMs = 250;
+
 std::vector<CString> CopyPaths(const wchar_t* const* paths, int count) {
   return paths && count > 0 ? std::vector<CString>(paths, paths + count) : std::vector<CString>();
 }
@@ -75,14 +80,31 @@ int DataManager::ScanDisks(Task& task, std::vector<CString> roots) {
   Store store;
   ScanRequest request;
   request.roots = std::move(roots);
+  request.lastPercent = kReadShare;
   request.onProgram = [&](const Entry& program) { store.Stage(program); };
-  const int found = Scan(task, std::move(request)).programs;
+  request.onUnreadable = [&](const CString& path) { store.StageUnreadable(path); };
+  const ScanProgress found = Scan(task, std::move(request));
 
+  // The store has the rest of the percent, the commit its last one, and the page hears of it often
+  // enough to show the time go on.
   Transaction change = store.BeginChange();
-  store.ReplaceScanned(started);
+  int shown = kReadShare;
+  DWORD shownAt = GetTickCount();
+  const auto show = [&](int percent) {
+    if (percent == shown && GetTickCount() - shownAt < kStoreReportMs) return;
+    Locked([&] { m_progress.percent = percent; });
+    task.Report(found.programs, percent);
+    shown = percent;
+    shownAt = GetTickCount();
+  };
+  store.ReplaceScanned(started, [&](int64_t done, int64_t total) {
+    task.job.ThrowIfStopped();
+    show(kReadShare + static_cast<int>(total ? done * (98 - kReadShare) / total : 0));
+  });
+  show(99);
   task.Commit(change);
   Locked([&] { m_progress.percent = 100; });
-  return found;
+  return found.programs;
 }
 
 int DataManager::ScanFolderForAppend(ICSScanHandler* handler, const wchar_t* folder, int, int) {

@@ -96,22 +96,35 @@ FileHasher::~FileHasher() {
   CryptReleaseContext(m_provider, 0);
 }
 
-std::optional<Entry> FileHasher::Read(const CString& path, bool programsOnly) {
+std::optional<Entry> FileHasher::Read(const CString& path, bool programsOnly, bool* isUnreadable) {
+  bool unreadable = false;
+  const ScopeExit tell([&] {
+    if (isUnreadable) *isUnreadable = unreadable;
+  });
   // Shared in every way: a scan must not get in the way of the plant's own programs.
   const UniqueHandle file = AdoptHandle(CreateFileW(
       GetUnlimitedPath(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   DWORD size = 0;
-  if (!file || !ReadFile(file.get(), m_block.data(), kHeadSize, &size, nullptr)) return {};
+  if (!file || !ReadFile(file.get(), m_block.data(), kHeadSize, &size, nullptr)) {
+    const DWORD error = GetLastError();
+    unreadable = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    return {};
+  }
   if (programsOnly && !IsProgram(path, {m_block.data(), size})) return {};
 
   Hash md5(m_provider, CALG_MD5);
   Hash sha1(m_provider, CALG_SHA1);
-  while (size > 0) {
+  // A file's read comes short only at its end: most files are read in one call.
+  for (DWORD asked = kHeadSize; size > 0; asked = kBlockSize) {
     md5.Update(m_block.data(), size);
     sha1.Update(m_block.data(), size);
+    if (size < asked) break;
     m_betweenBlocks();
-    if (!ReadFile(file.get(), m_block.data(), kBlockSize, &size, nullptr)) return {};
+    if (!ReadFile(file.get(), m_block.data(), kBlockSize, &size, nullptr)) {
+      unreadable = true;
+      return {};
+    }
   }
   return MakeFileEntry(path, md5.Finish(), sha1.Finish());
 }

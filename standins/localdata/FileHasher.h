@@ -28,11 +28,15 @@ class FileHasher {
   ~FileHasher();
 
   // These take an absolute path, and answer nothing for a file that cannot be read to its end.
-  std::optional<Entry> ReadProgram(const CString& path) { return Read(path, true); }
-  std::optional<Entry> ReadAnyFile(const CString& path) { return Read(path, false); }
+  // `isUnreadable` then tells whether it was there but could not be read, rather than missing or
+  // no program.
+  std::optional<Entry> ReadProgram(const CString& path, bool* isUnreadable = nullptr) {
+    return Read(path, true, isUnreadable);
+  }
+  std::optional<Entry> ReadAnyFile(const CString& path) { return Read(path, false, nullptr); }
 
  private:
-  std::optional<Entry> Read(const CString& path, bool programsOnly);
+  std::optional<Entry> Read(const CString& path, bool programsOnly, bool* isUnreadable);
 
   std::function<void()> m_betweenBlocks;
   std::vector<char> m_block;

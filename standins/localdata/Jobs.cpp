@@ -90,8 +90,8 @@ bool Jobs::Cancel(DWORD state) {
   return false;
 }
 
-void Jobs::StopAll() {
-  for (const auto& job : SignalStop(~0u)) {
+void Jobs::StopAndWait(unsigned lanes) {
+  for (const auto& job : SignalStop(lanes, ~0u)) {
     WaitAnsweringSentMessages(job->m_hThread.get(), kStopWaitMs);
     job->m_isAbandoned = true;
     // Nobody need wait for this one a second time.
@@ -101,26 +101,25 @@ void Jobs::StopAll() {
 }
 
 void Jobs::StopDeliveries(unsigned lanes) {
-  for (const auto& job : SignalStop(lanes)) {
+  for (const auto& job : SignalStop(lanes, lanes)) {
     // The last callback of a finished job may be what the caller is answering.
     if (job->m_phase != Job::Phase::Finished) WaitForSingleObject(job->m_hThread.get(), kMomentMs);
   }
 }
 
-// Answers those that are worth waiting for.
-std::vector<std::shared_ptr<Job>> Jobs::SignalStop(unsigned lanes) {
+std::vector<std::shared_ptr<Job>> Jobs::SignalStop(unsigned lanes, unsigned awaitedLanes) {
   const std::scoped_lock lock(m_lock);
-  std::vector<std::shared_ptr<Job>> stopped;
+  std::vector<std::shared_ptr<Job>> awaited;
   for (const auto& job : m_jobs) {
-    if (!(job->m_lane & lanes)) continue;
-    job->m_isStopped = true;
+    if (job->m_lane & lanes) job->m_isStopped = true;
+    if (!(job->m_lane & awaitedLanes)) continue;
     if (job->m_threadId == GetCurrentThreadId()) {
       job->m_isAbandoned = true;
     } else {
-      stopped.push_back(job);
+      awaited.push_back(job);
     }
   }
-  return stopped;
+  return awaited;
 }
 
 }  // namespace localdata

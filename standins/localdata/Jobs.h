@@ -73,14 +73,15 @@ class Jobs {
   // Stops the active job with that state bit without waiting, unless it has committed.
   bool Cancel(DWORD state);
 
-  // Stops every job and waits for its thread.
-  void StopAll();
+  // Stops the jobs of these lanes, lets the others run to their end, and waits for them all.
+  void StopAndWait(unsigned lanes);
 
   // Stops the jobs of these lanes, and gives those that are active a moment to leave their handler.
   void StopDeliveries(unsigned lanes);
 
  private:
-  std::vector<std::shared_ptr<Job>> SignalStop(unsigned lanes);
+  // Answers those that are worth waiting for: all but the calling thread's.
+  std::vector<std::shared_ptr<Job>> SignalStop(unsigned lanes, unsigned awaitedLanes);
 
   CCriticalSection m_lock;
   std::vector<std::shared_ptr<Job>> m_jobs;

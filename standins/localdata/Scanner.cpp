@@ -16,13 +16,25 @@ constexpr DWORD kProgressIntervalMs = 100;
 // More than this many readers only make a disk seek.
 constexpr DWORD kMaxReaders = 4;
 
-// The files under the roots, depth first. It holds one open listing for each level.
+// The files under the roots: those of a folder as it is listed, then its subfolders one after the
+// other. It holds one open listing, and the names of the folders still to walk at each level.
+//
+// How far it has got is the share of the tree that it has walked: each folder's share is split
+// evenly among its subfolders, and a folder without any is walked once it is listed.
 class FileWalker {
  public:
   FileWalker(const ScanRequest& request, std::function<void()> betweenEntries)
-      : m_request(request), m_betweenEntries(std::move(betweenEntries)) {}
+      : m_request(request), m_betweenEntries(std::move(betweenEntries)) {
+    std::vector<CString> roots;
+    for (const CString& root : request.roots) {
+      // Without the backslash "C:" would be the drive's current folder.
+      roots.push_back(GetAbsolutePath(root + L"\\").TrimRight(L"\\"));
+    }
+    if (!roots.empty()) m_levels.push_back({std::move(roots), 0, 1.0 / request.roots.size()});
+  }
 
   bool HasListedAnything() const { return m_hasListed; }
+  double GetShareWalked() const { return m_shareWalked; }
 
   std::optional<CString> Next() {
     while (Advance()) {
@@ -31,48 +43,64 @@ class FileWalker {
       if (name == L"." || name == L"..") continue;
       if (m_found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
 
-      CString path = m_levels.back().folder + L"\\" + m_found.cFileName;
+      CString path = m_folder + L"\\" + m_found.cFileName;
       if (!m_request.exceptions.empty() && m_request.exceptions.contains(FoldCase(path))) continue;
       if (!(m_found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return path;
-      m_levels.push_back({std::move(path), nullptr});
+      m_subfolders.push_back(std::move(path));
     }
     return std::nullopt;
   }
 
  private:
   struct Level {
-    CString folder;
-    Unique<HANDLE, &FindClose> listing;
+    std::vector<CString> folders;
+    size_t next;
+    double share;  // Of each folder.
   };
 
-  // Puts the next entry of the innermost folder that has one into m_found.
+  // Puts the next entry of the folder being listed, or of the next one that has any, into m_found.
   bool Advance() {
-    for (;; m_levels.pop_back()) {
-      if (m_levels.empty()) {
-        if (m_nextRoot == m_request.roots.size()) return false;
-        // Without the backslash "C:" would be the drive's current folder.
-        const CString root =
-            GetAbsolutePath(m_request.roots[m_nextRoot++] + L"\\").TrimRight(L"\\");
-        m_levels.push_back({root, nullptr});
-      }
+    if (m_listing && FindNextFileW(m_listing.get(), &m_found)) return true;
+    for (;;) {
+      if (m_listing || !m_folder.IsEmpty()) EndFolder();
+      while (!m_levels.empty() && m_levels.back().next == m_levels.back().folders.size())
+        m_levels.pop_back();
+      if (m_levels.empty()) return false;
       Level& level = m_levels.back();
-      if (level.listing ? FindNextFileW(level.listing.get(), &m_found) : Open(level)) return true;
+      m_folder = std::move(level.folders[level.next++]);
+      m_folderShare = level.share;
+      if (Open()) return true;
     }
   }
 
-  bool Open(Level& level) {
-    const HANDLE listing = FindFirstFileW(GetUnlimitedPath(level.folder) + L"\\*", &m_found);
-    if (listing != INVALID_HANDLE_VALUE) level.listing.reset(listing);
+  bool Open() {
+    const HANDLE listing = FindFirstFileW(GetUnlimitedPath(m_folder) + L"\\*", &m_found);
+    if (listing != INVALID_HANDLE_VALUE) m_listing.reset(listing);
     // An empty drive has not even ".".
-    m_hasListed |= level.listing || GetLastError() == ERROR_FILE_NOT_FOUND;
-    return level.listing != nullptr;
+    m_hasListed |= m_listing || GetLastError() == ERROR_FILE_NOT_FOUND;
+    return m_listing != nullptr;
+  }
+
+  void EndFolder() {
+    m_listing.reset();
+    m_folder.Empty();
+    if (m_subfolders.empty()) {
+      m_shareWalked += m_folderShare;
+    } else {
+      const double share = m_folderShare / m_subfolders.size();
+      m_levels.push_back({std::exchange(m_subfolders, {}), 0, share});
+    }
   }
 
   const ScanRequest& m_request;
   std::function<void()> m_betweenEntries;
-  size_t m_nextRoot = 0;
   std::vector<Level> m_levels;
+  CString m_folder;  // Being listed.
+  double m_folderShare = 0;
+  Unique<HANDLE, &FindClose> m_listing;
+  std::vector<CString> m_subfolders;  // Of the folder being listed, so far.
   WIN32_FIND_DATAW m_found = {};
+  double m_shareWalked = 0;
   bool m_hasListed = false;
 };
 
@@ -97,6 +125,7 @@ class Scan {
     }
     if (m_failure) std::rethrow_exception(m_failure);
     if (!m_request.roots.empty() && !m_walker.HasListedAnything()) throw TaskError{ENOENT};
+    m_progress.filesInAll = m_filesDone;
     Report();
     return m_progress;
   }
@@ -119,12 +148,15 @@ class Scan {
   void ReadFiles() try {
     FileHasher hasher([this] { ThrowIfOver(); });
     while (const auto path = TakeFile()) {
-      if (auto program = hasher.ReadProgram(*path)) {
+      bool isUnreadable = false;
+      auto program = hasher.ReadProgram(*path, &isUnreadable);
+      if (program || isUnreadable) {
         const std::scoped_lock lock(m_resultLock);
-        m_request.onProgram(std::move(*program));
-        ++m_programs;
+        program ? m_request.onProgram(std::move(*program)) : m_request.onUnreadable(*path);
       }
-      ++m_filesSeen;
+      m_programs += program.has_value();
+      m_unreadable += isUnreadable;
+      ++m_filesDone;
     }
   } catch (...) {
     if (!m_isAbandoned.exchange(true)) m_failure = std::current_exception();
@@ -136,22 +168,24 @@ class Scan {
   }
 
   void CountFiles() {
-    FileWalker walker(m_request, [this] {
-      m_job.ThrowIfStopped();
-      if (GetTickCount() - m_reportedAt >= kProgressIntervalMs) Report();
-    });
-    int count = 0;
-    while (!m_isAbandoned && walker.Next())
-      ++count;
-    m_progress.filesInAll = count;
+    while (!m_isAbandoned && m_counter.Next())
+      ++m_counted;
+    m_progress.filesInAll = m_counted;
   }
 
   void Report() {
+    const int done = m_filesDone;
     m_progress.programs = m_programs;
-    m_progress.filesSeen = m_filesSeen;
-    if (m_progress.filesInAll > 0) {
-      m_progress.percent = static_cast<int>(
-          std::min<int64_t>(99, int64_t{m_progress.filesSeen} * 100 / m_progress.filesInAll));
+    m_progress.filesSeen = done - m_unreadable;
+    // Until they are counted, the files in all are guessed from how much of the tree the count has
+    // walked. The percent does not go back when the count turns out larger.
+    double total = m_progress.filesInAll;
+    if (total == 0 && m_counter.GetShareWalked() > 0)
+      total = m_counted / m_counter.GetShareWalked();
+    if (total > 0) {
+      m_progress.percent = std::max(
+          m_progress.percent, static_cast<int>(std::min<double>(
+                                  m_request.lastPercent, done * m_request.lastPercent / total)));
     }
     m_request.onProgress(m_progress);
     m_reportedAt = GetTickCount();
@@ -164,12 +198,18 @@ class Scan {
   std::vector<UniqueHandle> m_readers;
   ScanProgress m_progress;
   DWORD m_reportedAt = GetTickCount();
+  FileWalker m_counter{m_request, [this] {
+                         m_job.ThrowIfStopped();
+                         if (GetTickCount() - m_reportedAt >= kProgressIntervalMs) Report();
+                       }};
+  int m_counted = 0;
 
   CCriticalSection m_walkerLock;
   FileWalker m_walker;
   CCriticalSection m_resultLock;
   std::atomic<int> m_programs = 0;
-  std::atomic<int> m_filesSeen = 0;
+  std::atomic<int> m_unreadable = 0;
+  std::atomic<int> m_filesDone = 0;
   std::atomic<bool> m_isAbandoned = false;
   std::exception_ptr m_failure;  // The first reader's to fail; read once all have ended.
 };

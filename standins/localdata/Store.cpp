@@ -1,6 +1,9 @@
 #include "standins/localdata/Store.h"
 
 #include <ctime>
+#include <exception>
+
+#include "platform/window/Handles.h"
 
 namespace localdata {
 namespace {
@@ -17,6 +20,7 @@ constexpr char kSchema[] = R"(
   CREATE TABLE IF NOT EXISTS traces (
     md5 TEXT NOT NULL UNIQUE, path TEXT NOT NULL, time INTEGER NOT NULL);
   CREATE TEMP TABLE staged (key, path, md5, sha1, added, trusted);
+  CREATE TEMP TABLE unreadable (path);
 )";
 
 #define ENTRY_COLUMNS "key, path, md5, sha1, added, trusted"
@@ -24,6 +28,8 @@ constexpr char kSchema[] = R"(
 // The position comes after the entry's own columns.
 constexpr char kSelectAll[] = "SELECT " ENTRY_COLUMNS ", position FROM library ORDER BY position";
 constexpr int kPositionColumn = 6;
+
+constexpr int64_t kRowsBetweenSteps = 256;
 
 Entry ReadEntry(const Statement& row) {
   Entry entry;
@@ -126,32 +132,79 @@ bool Store::SetTrusted(const std::string& key, bool trusted) {
 }
 
 void Store::Stage(const Entry& entry) {
-  if (!m_stage) {
-    // It touches the private table only, and so keeps nobody else from writing.
-    m_database.ExecuteScript("BEGIN");
-    m_stage = m_database.Query("INSERT INTO staged VALUES (?, ?, ?, ?, 0, 0)");
-  }
+  BeginStaging();
   m_stage->Bind(entry.key, entry.path, entry.md5, entry.sha1).Step();
+  ++m_staged;
+}
+
+void Store::StageUnreadable(const CString& path) {
+  BeginStaging();
+  m_stageUnreadable->Bind(path).Step();
+}
+
+void Store::BeginStaging() {
+  if (m_stage) return;
+  // It touches the private tables only, and so keeps nobody else from writing.
+  m_database.ExecuteScript("BEGIN");
+  m_stage = m_database.Query("INSERT INTO staged VALUES (?, ?, ?, ?, 0, 0)");
+  m_stageUnreadable = m_database.Query("INSERT INTO unreadable VALUES (?)");
 }
 
 Transaction Store::BeginChange() {
-  if (std::exchange(m_stage, std::nullopt)) m_database.ExecuteScript("COMMIT");
+  if (std::exchange(m_stage, std::nullopt)) {
+    m_stageUnreadable.reset();
+    m_database.ExecuteScript("COMMIT");
+  }
   m_lastSearch.reset();
   return Transaction(m_database);
 }
 
-void Store::ReplaceScanned(int64_t started) {
-  m_database.ExecuteScript(
-      "UPDATE staged SET trusted = 1 WHERE key IN (SELECT key FROM library WHERE trusted);"
-      "INSERT INTO staged SELECT " ENTRY_COLUMNS
-      " FROM library WHERE added;"
-      "DELETE FROM library;"
-      "INSERT OR IGNORE INTO library (" ENTRY_COLUMNS
-      ")"
-      "  SELECT * FROM staged ORDER BY path COLLATE NOCASE, added DESC;"
-      "DELETE FROM staged;"
-      "DELETE FROM last_scan");
+void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, int64_t)>& onStep) {
+  const WideCache cache(m_database);
+  // In the time that they took with as many entries in the library as staged: each step before
+  // the entries are written a twelfth of writing them, making the index an eighth.
+  const int64_t step = m_staged / 12;
+  const int64_t total = 4 * step + m_staged + m_staged / 8;
+  int64_t done = 0;
+  std::exception_ptr failure;
+  m_database.WatchProgress([&] {
+    try {
+      onStep(done, total);
+      return true;
+    } catch (...) {
+      failure = std::current_exception();
+      return false;
+    }
+  });
+  const ScopeExit unwatch([&] { m_database.WatchProgress({}); });
+  const auto execute = [&](const char* sql) {
+    m_database.ExecuteScript(sql);
+    onStep(done += step, total);
+  };
+  try {
+    execute("UPDATE staged SET trusted = 1 WHERE key IN (SELECT key FROM library WHERE trusted)");
+    execute("INSERT INTO staged SELECT " ENTRY_COLUMNS
+            " FROM library WHERE added OR path COLLATE NOCASE IN (SELECT path FROM unreadable)");
+    // The index by hash is made anew from all entries at once: kept up entry by entry, in the
+    // order of the paths, it took most of the time.
+    execute("DROP INDEX library_by_sha1; DELETE FROM library");
+    Statement insert = m_database.Query("INSERT OR IGNORE INTO library (" ENTRY_COLUMNS
+                                        ") VALUES (?, ?, ?, ?, ?, ?)");
+    Statement rows = m_database.Query("SELECT " ENTRY_COLUMNS
+                                      " FROM staged ORDER BY path COLLATE NOCASE, added DESC");
+    bool isRow = rows.Step();  // The sort.
+    for (onStep(done += step, total); isRow; isRow = rows.Step()) {
+      insert.BindColumns(rows, kPositionColumn).Step();
+      if (++done % kRowsBetweenSteps == 0) onStep(done, total);
+    }
+    execute("CREATE INDEX library_by_sha1 ON library (sha1)");
+    m_database.ExecuteScript("DELETE FROM staged; DELETE FROM unreadable; DELETE FROM last_scan");
+  } catch (const DatabaseInterrupted&) {
+    if (failure) std::rethrow_exception(failure);
+    throw;
+  }
   m_database.Execute("INSERT INTO last_scan VALUES (?, ?)", started, Now());
+  m_staged = 0;
 }
 
 bool Store::Add(const Entry& entry) {

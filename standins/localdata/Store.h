@@ -41,13 +41,17 @@ class Store {
   bool HasKey(const std::string& key);
   bool SetTrusted(const std::string& key, bool trusted);
 
-  // Keeps a scan's finding aside, on the disk but private to this connection.
+  // Keep a scan's findings aside, on the disk but private to this connection: a program, or a file
+  // that exists but could not be read this time.
   void Stage(const Entry& entry);
+  void StageUnreadable(const CString& path);
 
   // The three changes below belong inside this.
   Transaction BeginChange();
-  // What was staged takes the place of what earlier scans found.
-  void ReplaceScanned(int64_t started);
+  // What was staged takes the place of what earlier scans found; a file that could not be read
+  // keeps its earlier entry. `onStep` (done, total) is called often, also inside the engine's
+  // longer steps, and may throw to give up.
+  void ReplaceScanned(int64_t started, const std::function<void(int64_t, int64_t)>& onStep);
   // False when the entry is listed already; it then counts as the user's from now on.
   bool Add(const Entry& entry);
   // Answers how many entries it removed.
@@ -71,10 +75,13 @@ class Store {
   };
 
   int64_t QueryNumber(std::string_view sql);
+  void BeginStaging();
   const std::vector<int>& Find(const Filter& filter);
 
   Database m_database;
   std::optional<Statement> m_stage;  // Set while staging has a transaction open.
+  std::optional<Statement> m_stageUnreadable;
+  int64_t m_staged = 0;
   std::optional<Statement> m_add;
   std::optional<Search> m_lastSearch;  // Turning its pages need not search again.
 };

@@ -45,11 +45,12 @@ TEST_F(LocalDataScan, FindsProgramsByHeaderAndScriptsByNameAndSkipsTheUnreadable
   EXPECT_GE(mgr->GetLastScanInfo(nullptr, 0), mgr->GetScanTime(nullptr, 0));
   int files[3] = {};
   EXPECT_EQ(mgr->GetScanProgress(files, files + 1, files + 2), 100);
-  EXPECT_EQ(std::vector(files, files + 3), (std::vector{3, 8, 8}));
+  EXPECT_EQ(std::vector(files, files + 3), (std::vector{3, 7, 8}));  // One could not be read.
 }
 
-TEST_F(LocalDataScan, ARescanDropsWhatIsGoneOrExceptedAndKeepsTheUsersWork) {
-  Write({L"a.bat", L"b.bat", L"changed.bat", L"gone.bat", L"Émile\\c.bat", L"Émile2\\d.bat"});
+TEST_F(LocalDataScan, ARescanDropsWhatIsGoneOrExceptedAndKeepsTheUsersWorkAndTheUnreadable) {
+  Write({L"a.bat", L"b.bat", L"changed.bat", L"gone.bat", L"locked.bat", L"Émile\\c.bat",
+         L"Émile2\\d.bat"});
   Scan();
   for (const Row& row : Library()) {
     EXPECT_TRUE(mgr->SetProcessTrust("", row.key1.c_str(), row.key2.c_str(), TRUE));
@@ -62,13 +63,24 @@ TEST_F(LocalDataScan, ARescanDropsWhatIsGoneOrExceptedAndKeepsTheUsersWork) {
   mgr->AddScanException(Path(L"B.BAT"), FALSE);
   DeleteFileW(Path(L"gone.bat"));
   WriteTestFile(Path(L"changed.bat"), "other");
+  // It is still there, and what the list said of it holds until it can be read again.
+  UniqueHandle lock = OpenFileHandle(Path(L"locked.bat"), GENERIC_WRITE, 0, OPEN_EXISTING);
 
   Restart();
-  Scan();
+  EXPECT_EQ(Scan(), (TaskResult{0, 3}));
   const auto rows = Library(root);
-  ASSERT_EQ(Names(rows), (Texts{L"a.bat", L"changed.bat", L"Émile2\\d.bat"}));
+  ASSERT_EQ(Names(rows), (Texts{L"a.bat", L"changed.bat", L"locked.bat", L"Émile2\\d.bat"}));
   EXPECT_TRUE(rows[0].isTrusted);
   EXPECT_FALSE(rows[1].isTrusted);
+  EXPECT_TRUE(rows[2].isTrusted);
+  int files[2] = {};
+  mgr->GetScanProgress(nullptr, files, files + 1);
+  EXPECT_EQ(std::vector(files, files + 2), (std::vector{3, 4}));
+
+  lock.reset();
+  DeleteFileW(Path(L"locked.bat"));
+  Scan();
+  EXPECT_EQ(Names(Library(root)), (Texts{L"a.bat", L"changed.bat", L"Émile2\\d.bat"}));
   EXPECT_TRUE(Library(L"outside").at(0).isMarked);
 }
 
@@ -167,14 +179,52 @@ TEST_F(LocalDataScan, StoppingGetsPastAHandlerThatWaitsForTheStoppingThread) {
     SwitchToThread();
   EXPECT_EQ(mgr->GetTaskState(), kTaskShowList);
   mgr->Stop();
-  EXPECT_EQ(waiting.returned, 1);
-  EXPECT_EQ(waiting.begun, 1);
+  EXPECT_EQ(waiting.returned, 2);
+  EXPECT_EQ(waiting.begun, 3);
 
   RowSender nested;
   nested.onRow = [&] { mgr.reset(); };
   mgr->EnumItems(&nested, 100, 0, nullptr, 0);
   ASSERT_TRUE(WaitUntil([&] { return nested.returned > 0; }));
   EXPECT_EQ(nested.begun, 1);
+}
+
+// The page stops the data manager after a scan's cancel, while a dialog may be waiting for a page
+// of its list.
+TEST_F(LocalDataScan, AStopEndsTheTasksAndEveryStoppedFetchEnds) {
+  mgr->AddScanException(Path(L"x"), TRUE);
+  mgr->AddScanException(Path(L"y"), TRUE);
+  WriteEndlessFile(Path(L"endless.bat"));
+  Watcher scan;
+  ASSERT_EQ(StartScan(&scan), kTaskAccepted);
+
+  RowSender fetch;
+  ASSERT_EQ(mgr->EnumScanExceptions(&fetch, 100, 0, 0), kTaskAccepted);
+  while (fetch.begun == 0)
+    SwitchToThread();
+  EXPECT_EQ(mgr->CancelScan(), 0);
+  mgr->Stop();
+  EXPECT_EQ(fetch.returned, 2);
+  EXPECT_EQ(fetch.begun, 3);
+  EXPECT_EQ(mgr->GetTaskState(), kTaskIdle);
+  EXPECT_EQ(scan.ends, 0);
+
+  // One that is stopped ends too: by the next request of its list, or by the stop of the list.
+  for (const bool byNext : {true, false}) {
+    RowSender stopped;
+    ASSERT_EQ(mgr->EnumScanExceptions(&stopped, 100, 0, 0), kTaskAccepted);
+    while (stopped.begun == 0)
+      SwitchToThread();
+    PageReader next;
+    if (byNext) {
+      EXPECT_EQ(mgr->EnumScanExceptions(&next, 100, 0, 0), kTaskAccepted);
+    } else {
+      mgr->StopScanExceptionEnum(TRUE);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return stopped.begun == 2; })) << byNext;
+    EXPECT_EQ(stopped.returned, 1);
+    EXPECT_TRUE(!byNext || WaitUntil([&] { return next.ended && next.rows.size() == 2; }));
+  }
 }
 
 }  // namespace

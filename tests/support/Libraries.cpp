@@ -16,7 +16,7 @@ void FillLibrary(int files) {
                                          hash.substr(0, localdata::kSha1Digits)));
   }
   Transaction change = store.BeginChange();
-  store.ReplaceScanned(_time64(nullptr));
+  store.ReplaceScanned(_time64(nullptr), [](int64_t, int64_t) {});
   change.Commit();
 }
 

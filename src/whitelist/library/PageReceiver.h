@@ -40,7 +40,7 @@ class PageReceiver final {
 
   const std::function<ListRow(int, ICSFileItem&)> m_makeCells;
   const std::function<void(const Page&)> m_onPage;
-  // The UI thread's. A stopped delivery never ends, so its handler stays until this object goes.
+  // The UI thread's. A stopped delivery ends as well, and its handler goes then.
   std::vector<std::unique_ptr<Delivery>> m_deliveries;
   Page m_page;
   Lifetime m_current;  // Renewed with every request.

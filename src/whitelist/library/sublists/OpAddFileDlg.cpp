@@ -143,7 +143,7 @@ void COpAddFileDlg::StopScan() {
   if (!std::exchange(m_bScanning, false)) return;
   m_dataMgr.Stop();
   ReturnToIdle();
-  // That has also stopped a page on its way, and the scan may just have stored its files.
+  // The scan may just have stored its files.
   if (m_pList) ShowPageAgain();
 }
 
