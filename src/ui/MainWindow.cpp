@@ -19,6 +19,15 @@ void SetConsoleWindow(const IMainWindow* window) {
   g_pConsoleWindow = window;
 }
 
+void KeepOffTheScreen(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGING) {
+    reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+  } else if (message == WM_STYLECHANGING && static_cast<int>(wParam) == GWL_STYLE) {
+    auto& style = *reinterpret_cast<STYLESTRUCT*>(lParam);
+    if (!(style.styleOld & WS_VISIBLE)) style.styleNew &= ~WS_VISIBLE;
+  }
+}
+
 UINT GetLoginTimeoutMessage() {
   static const UINT message = RegisterWindowMessageW(L"Marvolt_Login_Timeout");
   return message;

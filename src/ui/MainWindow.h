@@ -76,6 +76,11 @@ bool IsConsoleOpen();
 // The main window names itself from its creation to its end.
 void SetConsoleWindow(const IMainWindow* window);
 
+// At WM_WINDOWPOSCHANGING and WM_STYLECHANGING of a window that may not come onto the screen now:
+// takes the showing out of the change. Another program can show the window either way, or set
+// its style bit.
+void KeepOffTheScreen(UINT message, WPARAM wParam, LPARAM lParam);
+
 // Holds the mutex of the scan-task share; false when it could not be had.
 class ScanTaskLock {
  public:

@@ -153,9 +153,9 @@ LRESULT CPlexaDialog::OnFrameShow(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 // Showing a window, whatever asks for it, passes here.
-LRESULT CPlexaDialog::OnFramePositionChanging(UINT, WPARAM, LPARAM position, BOOL& handled) {
+LRESULT CPlexaDialog::OnFrameShowing(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   handled = FALSE;
-  if (!MayBeShown()) reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
+  if (!MayBeShown()) KeepOffTheScreen(message, wParam, lParam);
   return 0;
 }
 

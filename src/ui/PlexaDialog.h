@@ -64,7 +64,8 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
     MESSAGE_HANDLER(WM_DESTROY, OnFrameDestroy)
     MESSAGE_HANDLER(UM_DLG_DESTROY, OnFrameForcedClose)
     MESSAGE_HANDLER(UM_DLG_SHOW, OnFrameShow)
-    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnFramePositionChanging)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnFrameShowing)
+    MESSAGE_HANDLER(WM_STYLECHANGING, OnFrameShowing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnFrameRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnFrameRaised)
     MESSAGE_HANDLER(WM_SETCURSOR, OnFrameRaised)
@@ -126,7 +127,7 @@ class CPlexaDialog : public CPlexaEventSink, public CDialogImpl {
   LRESULT OnFrameDestroy(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameForcedClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnFrameShow(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnFramePositionChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
+  LRESULT OnFrameShowing(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnFrameRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   void ReleaseOwner();
 

@@ -9,6 +9,7 @@
 #include "tests/journeys/ScanJourney.h"
 #include "tests/support/Libraries.h"
 #include "tests/support/ListDialog.h"
+#include "ui/list/ListTypes.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr DWORD kBalloonGoesMs = 4000;
 void TryToShow(HWND window) {
   ShowWindow(window, SW_SHOW);
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | WS_VISIBLE);
 }
 
 // A click that no person made: posted, so that it reaches a hidden window too.
@@ -90,21 +92,30 @@ HWND SignInAndLose(const Marvolt& marvolt, const wchar_t* account, DWORD role) {
   return main;
 }
 
+// Signs in with the right to change the library, has the manager show its three files, and has the
+// services delete the account. Returns the manager, which the lock has hidden; the sign-in dialog
+// is open.
+HWND ShowLibraryAndLose(const Marvolt& marvolt) {
+  AddAccount(L"keeper", kRoleWhiteList);
+  marvolt.SignIn(L"keeper");
+  const ListDialog manager(marvolt.WaitForWindow(kManagerTitle));
+  manager.Click(kShowButton);
+  EXPECT_TRUE(WaitUntil([&] { return manager.GetNumbers() == L"1-3"; }));
+  ServiceCtl(L"user delete keeper");
+  marvolt.WaitForWindow(kLoginTitle);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(manager); }));
+  return manager;
+}
+
 using HostileConsole = ScanJourney;
 
 // Hidden at the lock, the library manager keeps the changes that its user had not applied: nothing
 // else may reach them or show them.
 TEST_F(HostileConsole, TheLockedLibraryManagerCanBeNeitherShownNorUsed) {
   FillLibrary(3);
-  AddAccount(L"keeper", kRoleWhiteList);
   Marvolt marvolt(L"/OpenWhiteListManage");
-  marvolt.SignIn(L"keeper");
-  const ListDialog manager(marvolt.WaitForWindow(kManagerTitle));
-  manager.Click(kShowButton);
-  ASSERT_TRUE(WaitUntil([&] { return manager.GetNumbers() == L"1-3"; }));
-  ServiceCtl(L"user delete keeper");
-  const HWND login = marvolt.WaitForWindow(kLoginTitle);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(manager); }));
+  const ListDialog manager(ShowLibraryAndLose(marvolt));
+  const HWND login = marvolt.FindWindowTitled(kLoginTitle);
   const NewRecords sinceLock;
 
   for (const bool afterAFailedSignIn : {false, true}) {
@@ -139,6 +150,31 @@ TEST_F(HostileConsole, TheLockedLibraryManagerCanBeNeitherShownNorUsed) {
   EXPECT_EQ(ReadLibrary().size(), 3U);
   EXPECT_EQ(sinceLock.List(), (Records{{L"登录", L"失败", L"登录用户:sysadmin", L"sysadmin", 31},
                                        {L"登录", L"成功", L"登录用户:viewer", L"viewer", 8}}));
+  EXPECT_EQ(marvolt.Exit(), 1);
+}
+
+// The boxes say what an apply removes. Behind the lock nobody can see them, nor change them: a
+// report of the list's that another program posts must leave every mark as it was.
+TEST_F(HostileConsole, ThePostedCheckAllOfTheLockedManagerChangesNoMark) {
+  FillLibrary(3);
+  Marvolt marvolt(L"/OpenWhiteListManage");
+  const ListDialog manager(ShowLibraryAndLose(marvolt));
+  PostMessageW(manager, UM_LIST_CHECK_CHANGED, FALSE, 0);  // As the check-all box, cleared.
+
+  AddAccount(L"heir", kRoleWhiteList);
+  marvolt.SignIn(L"heir");
+  Forward(L"/OpenWhiteListManage");
+  ASSERT_EQ(marvolt.WaitForWindow(kManagerTitle), manager);
+  ASSERT_TRUE(WaitUntil([&] { return manager.GetRows().size() == 3; }));
+  EXPECT_TRUE(std::ranges::all_of(manager.GetRows(), &ShownRow::checked));
+  std::set<CString> kept = ReadLibrary();
+  kept.erase(manager.GetRows()[0].GetPath());
+  manager.Click(kRowBox);
+  ASSERT_TRUE(WaitUntil([&] { return !manager.GetRows()[0].checked; }));
+  manager.Click(kApplyButton);
+  EXPECT_EQ(AnswerMessageBox(), L"您确定要将当前修改应用到系统白名单库中吗？");
+  EXPECT_EQ(AnswerMessageBox(), L"应用成功！");
+  EXPECT_EQ(ReadLibrary(), kept);
   EXPECT_EQ(marvolt.Exit(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "host/FamilyPrograms.h"
 #include "host/Messages.h"
 #include "mainwnd/FCTrayIcon.h"
+#include "sdk/HostSetting.h"
 #include "sdk/UpdateAgent.h"
 #include "tests/support/BusEndpoint.h"
 #include "tests/support/Journey.h"
@@ -91,6 +92,27 @@ TEST_F(UpdateJourney, WithoutAnAgentAnUpdateFailsUntilARetryFindsOne) {
   EXPECT_TRUE(DialogShows(kResultImage));
   EXPECT_TRUE(Says(m_dialog, L"完成"));
   EXPECT_EQ(m_agent->Wait(), 0);
+}
+
+// Hidden behind the lock, the dialog can be neither shown nor used by another program.
+TEST_F(UpdateJourney, BehindTheLockAPostedClickUpdatesNoPolicy) {
+  AddAccount(L"operator", kRoleAlarms);
+  m_marvolt.emplace();
+  m_main = m_marvolt->SignIn(L"operator");
+  OpenDialog();
+  ASSERT_TRUE(Says(m_dialog, L"策略更新时间：查询失败"));
+  const POINT button = GetElement(m_dialog, kPolicyButton).Center();
+  ServiceCtl(L"user delete operator");
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(m_dialog); }));
+  m_marvolt->WaitForWindow(kLoginTitle);
+
+  SetWindowLongW(m_dialog, GWL_STYLE, GetWindowLongW(m_dialog, GWL_STYLE) | WS_VISIBLE);
+  EXPECT_FALSE(IsWindowVisible(m_dialog));
+  PostMessageW(m_dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+  PostMessageW(m_dialog, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+  m_marvolt->SignIn();
+  OpenDialog();
+  EXPECT_TRUE(Says(m_dialog, L"策略更新时间：查询失败"));
 }
 
 TEST_F(UpdateJourney, EachAnswerHasAPageOfItsOwn) {

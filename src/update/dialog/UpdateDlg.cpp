@@ -98,7 +98,9 @@ void CUpdateDlg::OnUpdateTimeout() {
   OnUpdateFinished(kUpdateFailed);
 }
 
+// A click that another program posts reaches the window behind the lock too.
 UINT CUpdateDlg::OnElementClick(int id, IDispatch*) {
+  if (!IsWindowVisible(m_hWnd) || IsOwnerLocked()) return 0;
   if (id == kBottomButton) OnBottomButton();
   if (id == kPolicyButton) BeginPolicyUpdate();
   return 0;
@@ -137,10 +139,8 @@ LRESULT CUpdateDlg::OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&) {
 
 // The system shows an owned window again when its owner is restored, locked or not, with content
 // or without.
-LRESULT CUpdateDlg::OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled) {
-  if (IsOwnerLocked() || !m_pContent) {
-    reinterpret_cast<WINDOWPOS*>(position)->flags &= ~SWP_SHOWWINDOW;
-  }
+LRESULT CUpdateDlg::OnShowing(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  if (IsOwnerLocked() || !m_pContent) KeepOffTheScreen(message, wParam, lParam);
   handled = FALSE;
   return 0;
 }

@@ -29,7 +29,8 @@ class CUpdateDlg final
     MESSAGE_HANDLER(WM_CREATE, OnCreate)
     MESSAGE_HANDLER(WM_CLOSE, OnClose)
     MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnShowing)
+    MESSAGE_HANDLER(WM_STYLECHANGING, OnShowing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnRaised)
     MESSAGE_HANDLER(WM_ACTIVATE, OnRaised)
     MESSAGE_HANDLER(WM_SETCURSOR, OnRaised)
@@ -86,7 +87,7 @@ class CUpdateDlg final
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
-  LRESULT OnWindowPosChanging(UINT, WPARAM, LPARAM position, BOOL& handled);
+  LRESULT OnShowing(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnRaised(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnOwnerLocked(UINT, WPARAM, LPARAM, BOOL&);
   UINT OnElementClick(int id, IDispatch* sender) override;

@@ -115,14 +115,17 @@ LRESULT CWhiteListLibManageDlg::OnPageChanged(UINT, WPARAM, LPARAM page, BOOL&) 
 LRESULT CWhiteListLibManageDlg::OnCheckChanged(UINT, WPARAM state, LPARAM request, BOOL&) {
   const auto row = LiveRequests<ListRow>::Find(request);
   if (!m_pList || !row) return 0;
+  // The marks decide what the next apply removes. Behind the lock another program can post this,
+  // and the user who signs in next would not see the change.
+  const bool inUse = IsInUse();
   const wchar_t* refusal = GetBusyText(m_dataMgr.GetTaskState());
-  if (!refusal) StoreCheck(row->empty() ? nullptr : &*row, state != 0);
+  if (inUse && !refusal) StoreCheck(row->empty() ? nullptr : &*row, state != 0);
 
   // The boxes must not lie about what an apply is going to do: a refused one has changed already,
   // and rows that are still on their way carry the marks from before.
   if (m_pList->IsBusy()) {
     m_bPageStale = true;
-  } else if (refusal) {
+  } else if (refusal || !inUse) {
     ShowPageAgain();
   }
   if (refusal) Tell(refusal);
