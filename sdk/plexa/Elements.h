@@ -255,9 +255,10 @@ struct IplexaWindow : IDispatch {
   SDK_UNUSED_SLOTS(11, 3)
   STDMETHOD(GetWindow)(HWND* window) = 0;
   SDK_UNUSED_SLOTS(15, 10)
-  // Lays the content out and has it painted.
+  // Lays the content out and has it painted. It follows a show with the focus.
   STDMETHOD(Update)() = 0;
-  // Makes the content live: 1 also gives its first edit the focus, 2 leaves the focus alone.
+  // Makes the content live: 1 also gives its first edit the focus, and the content is laid out by
+  // the Update that follows; 2 leaves the focus alone, and lays the content out and has it painted.
   STDMETHOD(Show)(int mode) = 0;
 };
 constexpr int kShowAndFocus = 1;

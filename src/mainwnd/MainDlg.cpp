@@ -81,6 +81,7 @@ bool CMainDlg::BuildUI() {
     SetElementVisible(GetElementById(m_content.root, id), FALSE);
   }
   m_content.Show(kShowOnly);
+  m_content.Update();
   return true;
 }
 

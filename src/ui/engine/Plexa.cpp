@@ -89,7 +89,11 @@ bool PlexaWindowContent::Load(const CString& path, HWND window) {
 void PlexaWindowContent::Show(int mode) const {
   if (!top) return;
   top->Show(mode);
-  top->Update();
+  if (mode == kShowAndFocus) top->Update();
+}
+
+void PlexaWindowContent::Update() const {
+  if (top) top->Update();
 }
 
 BOOL ResolveProxyExports(PlexaProxyExports& exports) {

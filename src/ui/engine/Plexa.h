@@ -71,8 +71,11 @@ struct PlexaWindowContent {
   // False, with both null, when the layout cannot be built.
   bool Load(const CString& path, HWND window);
 
-  // `mode` is kShowAndFocus or kShowOnly.
+  // `mode` is kShowAndFocus, after which the content is laid out, or kShowOnly, which lays it out
+  // in the same call.
   void Show(int mode) const;
+  // Lays the content out again and has it painted.
+  void Update() const;
 
   CComPtr<IplexaWindow> top;
   CComPtr<IplexaContainer> root;

@@ -117,10 +117,21 @@ STDMETHODIMP Surface::GetRootElement(IplexaContainer** root) {
 }
 
 STDMETHODIMP Surface::Update() {
+  return Guarded([&] { LayOut(); });
+}
+
+STDMETHODIMP Surface::Show(int mode) {
   return Guarded([&] {
-    m_root->Arrange();
-    m_root->Redraw();
+    m_root->ChangeStyle(kStyleVisible, 0);
+    // The caller of a show with the focus lays the content out next; nobody does after the other.
+    if (mode == kShowAndFocus) return FocusFirstStop();
+    LayOut();
   });
+}
+
+void Surface::LayOut() {
+  m_root->Arrange();
+  m_root->Redraw();
 }
 
 RECT Surface::ToScreen(const RECT& logical) const {

@@ -62,6 +62,7 @@ class Surface : public CComObjectRoot, public IDispatchImpl<IplexaDropDown> {
   // Nothing when the window's own procedure is to get the message too.
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Detach();
+  void LayOut();
   void OnDestroy();
   void OnSize(SIZE size);
   void OnPaint();
@@ -91,6 +92,7 @@ class Surface : public CComObjectRoot, public IDispatchImpl<IplexaDropDown> {
   std::optional<LRESULT> OnKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyDown(UINT key);
   std::vector<ElementPtr> TabStops() const;
+  void FocusFirstStop();
   void MoveFocus(bool backward);
   void GiveKeyboardToFocus() const;
 

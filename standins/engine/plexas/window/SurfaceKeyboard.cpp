@@ -13,17 +13,13 @@ bool IsRepeatedAction(WPARAM key, LPARAM flags) {
 
 }  // namespace
 
-STDMETHODIMP Surface::Show(int mode) {
-  return Guarded([&] {
-    m_root->ChangeStyle(kStyleVisible, 0);
-    if (mode != kShowAndFocus) return;
-    // A window without an edit starts on the element that is numbered first, if there is one.
-    const std::vector<ElementPtr> stops = TabStops();
-    auto first = std::ranges::find_if(
-        stops, [](const ElementPtr& stop) { return dynamic_cast<Edit*>(stop.Get()); });
-    if (first == stops.end() && !stops.empty() && stops[0]->traits.tabOrder) first = stops.begin();
-    if (first != stops.end()) SetFocus(*first);
-  });
+// A window without an edit starts on the element that is numbered first, if there is one.
+void Surface::FocusFirstStop() {
+  const std::vector<ElementPtr> stops = TabStops();
+  auto first = std::ranges::find_if(
+      stops, [](const ElementPtr& stop) { return dynamic_cast<Edit*>(stop.Get()); });
+  if (first == stops.end() && !stops.empty() && stops[0]->traits.tabOrder) first = stops.begin();
+  if (first != stops.end()) SetFocus(*first);
 }
 
 std::optional<LRESULT> Surface::OnKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
