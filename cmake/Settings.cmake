@@ -23,7 +23,7 @@ add_link_options(-static -Wl,--kill-at,--nxcompat,--dynamicbase)
 include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 include_directories(SYSTEM ${MARVOLT_THIRD_PARTY}/include)
 string(APPEND CMAKE_CXX_STANDARD_LIBRARIES
-       " -lshlwapi -lcomctl32 -lpsapi -lversion -lgdiplus -lmsimg32 -limm32 -liphlpapi")
+       " -lshlwapi -lcomctl32 -lpsapi -lversion -lgdiplus -lmsimg32 -limm32 -liphlpapi -lnetapi32")
 
 foreach(library jsoncpp pugixml sqlite3 gtest)
   add_library(${library} STATIC IMPORTED)

@@ -1,8 +1,11 @@
 #include "platform/window/File.h"
 
 #include <aclapi.h>
+#include <lm.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/window/DraftFile.h"
@@ -30,6 +33,33 @@ bool IsProcessUser(PSID sid) {
          EqualSid(sid, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
 }
 
+// A member of the administrators' group on this machine. Where objects belong to whoever made
+// them, as they do for an administrator's account that works without a filtered token, an
+// installer leaves its folders to that account rather than to the group.
+bool IsAdministratorAccount(PSID sid) {
+  BYTE group[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof group;
+  wchar_t name[UNLEN + 1];
+  DWORD nameLength = std::size(name);
+  wchar_t domain[DNLEN + 1];
+  DWORD domainLength = std::size(domain);
+  SID_NAME_USE use;
+  if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, group, &size) ||
+      !LookupAccountSidW(nullptr, group, name, &nameLength, domain, &domainLength, &use)) {
+    return false;
+  }
+  BYTE* buffer = nullptr;
+  DWORD read = 0;
+  DWORD total = 0;
+  const NET_API_STATUS status = NetLocalGroupGetMembers(
+      nullptr, name, 0, &buffer, MAX_PREFERRED_LENGTH, &read, &total, nullptr);
+  const ScopeExit release([&] { NetApiBufferFree(buffer); });
+  if (status != NERR_Success || !buffer) return false;
+  const std::span members(reinterpret_cast<LOCALGROUP_MEMBERS_INFO_0*>(buffer), read);
+  return std::ranges::any_of(members,
+                             [&](const auto& member) { return EqualSid(member.lgrmi0_sid, sid); });
+}
+
 bool HasTrustedOwner(HANDLE object) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -39,7 +69,8 @@ bool HasTrustedOwner(HANDLE object) {
   }
   const Unique<HLOCAL, &LocalFree> held(descriptor);
   return owner && (IsWellKnownSid(owner, WinLocalSystemSid) ||
-                   IsWellKnownSid(owner, WinBuiltinAdministratorsSid) || IsProcessUser(owner));
+                   IsWellKnownSid(owner, WinBuiltinAdministratorsSid) || IsProcessUser(owner) ||
+                   IsAdministratorAccount(owner));
 }
 
 }  // namespace

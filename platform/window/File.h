@@ -28,8 +28,8 @@ UniqueHandle OpenOwnFile(const wchar_t* path, DWORD access, DWORD share, DWORD d
 
 // The folder, created with the access list of `descriptor` (text form) when it is missing. One that
 // exists is taken only when it is a folder of its own (no link or mount point) that the system,
-// the administrators or this process's user owns: whoever else made it would choose what lands in
-// it. False when it is refused or cannot be made.
+// the administrators' group or one of its members, or this process's user owns: whoever else made
+// it would choose what lands in it. False when it is refused or cannot be made.
 bool EnsureOwnFolder(const wchar_t* path, const wchar_t* descriptor);
 
 // True only when every byte was written.

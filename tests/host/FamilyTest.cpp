@@ -1,7 +1,9 @@
+#include "host/Paths.h"
 #include "host/family/FamilyExports.h"
 #include "host/family/MonitorSettings.h"
 #include "host/family/Product.h"
 #include "host/family/TrayMgr.h"
+#include "host/loader/TrustedLoader.h"
 #include "host/system/SystemTools.h"
 #include "platform/window/ComObject.h"
 #include "platform/window/Registry.h"
@@ -84,12 +86,20 @@ TEST(MonitorSettings, DiskProtectionSetsSwitchAutostartAndPolicyAndTellsTheTray)
 struct Started {
   CString program;
   CString commandLine;
+  CString library;  // Tried for writing as the program starts, after some other file's check.
+  bool libraryChangeable = false;
 } g_started;
 
 BOOL WINAPI NoteStarted(LPCWSTR program, LPWSTR commandLine, LPSECURITY_ATTRIBUTES process,
                         LPSECURITY_ATTRIBUTES thread, BOOL inherit, DWORD flags, LPVOID environment,
                         LPCWSTR folder, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION started) {
-  g_started = {program, commandLine};
+  g_started.program = program;
+  g_started.commandLine = commandLine;
+  if (!g_started.library.IsEmpty()) {
+    IsFileApproved(GetHostExePath());
+    g_started.libraryChangeable =
+        OpenFileHandle(g_started.library, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING) != nullptr;
+  }
   return ScopedImport<decltype(CreateProcessW)>::real(
       program, commandLine, process, thread, inherit, flags, environment, folder, startup, started);
 }
@@ -108,7 +118,11 @@ TEST(MonitorSettings, OnlyAnApprovedExtensionIsRegisteredBySystemsOwnProgram) {
   ASSERT_TRUE(WriteManifest(listed, GetParentPath(library)));
   const ScopedFile approved(manifest,
                             ReadWholeFile(manifest).value() + ReadWholeFile(listed).value());
+  // Nobody changes the library that the check approved while the registration runs its code.
+  g_started.library = library;
   EXPECT_TRUE(SetBrowserExtensionRegistered(TRUE));
+  g_started.library.Empty();
+  EXPECT_FALSE(g_started.libraryChangeable);
   wchar_t system[MAX_PATH] = {};
   ASSERT_TRUE(GetSystemDirectoryW(system, MAX_PATH));
   const CString program = CombinePath(system, L"regsvr32.exe");

@@ -2,6 +2,7 @@
 
 #include "host/FamilyPrograms.h"
 #include "host/IpcUserHolder.h"
+#include "host/family/OrvCommon.h"
 #include "host/loader/Elevate.h"
 #include "host/loader/OrvPublicDLLHelper.h"
 #include "host/loader/TrustedLoader.h"
@@ -129,6 +130,11 @@ TEST(Elevation, AProgramPathThatDoesNotFitLoadsNoLibraryByItsBareName) {
   EXPECT_EQ(ElevateViaOrvUtil(nullptr), kElevationLibraryMissing);
   EXPECT_EQ(g_modulesAsked, std::vector<CString>());
   EXPECT_FALSE(GetModuleHandleW(L"OrvUtil.dll"));
+
+  // The family's common library is looked for beside the program in the same way.
+  const OrvCommon common(0);
+  EXPECT_EQ(g_modulesAsked, std::vector<CString>());
+  EXPECT_FALSE(GetModuleHandleW(L"OrvCommon.dll"));
 }
 
 TEST(FamilyTray, ARunningOneIsToldUnlessTheStartIsHidden) {

@@ -1,4 +1,5 @@
 #include <aclapi.h>
+#include <lm.h>
 #include <sddl.h>
 
 #include "host/HostSettingHolder.h"
@@ -95,21 +96,42 @@ struct LogOpening {
   static DWORD WINAPI GetSecurity(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INFORMATION what,
                                   PSID* owner, PSID* group, PACL* dacl, PACL* sacl,
                                   PSECURITY_DESCRIPTOR* descriptor) {
-    if (!foreignOwner)
+    if (!foreignOwner && !administratorOwner)
       return ScopedImport<decltype(GetSecurityInfo)>::real(object, type, what, owner, group, dacl,
                                                            sacl, descriptor);
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:WD", SDDL_REVISION_1, descriptor,
-                                                         nullptr);
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        foreignOwner ? L"O:WD" : CString(L"O:") + kAdministratorAccount, SDDL_REVISION_1,
+        descriptor, nullptr);
     BOOL defaulted = FALSE;
     GetSecurityDescriptorOwner(*descriptor, owner, &defaulted);
     return ERROR_SUCCESS;
   }
 
+  // The administrators' group has one member, an account of this machine, and nobody else.
+  static NET_API_STATUS WINAPI GetMembers(LPCWSTR, LPCWSTR, DWORD level, BYTE** out, DWORD,
+                                          DWORD* read, DWORD* total, PDWORD_PTR) {
+    PSID sid = nullptr;
+    if (level != 0 || !ConvertStringSidToSidW(kAdministratorAccount, &sid))
+      return ERROR_ACCESS_DENIED;
+    const DWORD size = GetLengthSid(sid);
+    void* buffer = nullptr;
+    NetApiBufferAllocate(sizeof(LOCALGROUP_MEMBERS_INFO_0) + size, &buffer);
+    auto* member = static_cast<LOCALGROUP_MEMBERS_INFO_0*>(buffer);
+    member->lgrmi0_sid = member + 1;
+    CopySid(size, member->lgrmi0_sid, sid);
+    LocalFree(sid);
+    *out = static_cast<BYTE*>(buffer);
+    *read = *total = 1;
+    return NERR_Success;
+  }
+
+  static constexpr wchar_t kAdministratorAccount[] = L"S-1-5-21-1-2-3-500";
   static inline CString folderAccess;
   static inline DWORD fileFlags = 0;
   static inline bool linkedFolder = false;
   static inline bool linkedFile = false;
   static inline bool foreignOwner = false;
+  static inline bool administratorOwner = false;
 };
 
 // The log is written by an elevated process in a folder that every user can add to.
@@ -157,6 +179,22 @@ TEST(MyLog, TheProgramLogWritesOnlyToAFolderAndAFileOfItsOwn) {
     EXPECT_EQ(ReadProgramLog().Find(L"mine"), -1) << what;
     DeleteFileW(kLogFile);
   }
+
+  // Where objects belong to whoever made them, an installer run by an administrator's account
+  // leaves the folder to that account, which is no stranger.
+  LogOpening::administratorOwner = true;
+  {
+    const ScopedImport security(&GetSecurityInfo, &LogOpening::GetSecurity);
+    // The headers declare it without its import, so its address is the one the loader bound.
+    const ScopedImport members(GetExport<decltype(NetLocalGroupGetMembers)>(
+                                   GetModuleHandleW(L"netapi32.dll"), "NetLocalGroupGetMembers"),
+                               &LogOpening::GetMembers);
+    OpenProgramLog();
+  }
+  LogOpening::administratorOwner = false;
+  LogTrace(L"mine");
+  g_log.Close();
+  EXPECT_GT(ReadProgramLog().Find(L"mine"), 0);
 }
 
 // Holds the thread that resumes another until that one has begun its first wait, so that a

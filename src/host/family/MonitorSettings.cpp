@@ -8,6 +8,7 @@
 #include "host/loader/TrustedLoader.h"
 #include "host/system/Process.h"
 #include "host/system/SystemTools.h"
+#include "platform/window/File.h"
 #include "platform/window/Registry.h"
 
 namespace {
@@ -165,9 +166,11 @@ bool IsBrowserExtensionInstalled() {
 bool SetBrowserExtensionRegistered(BOOL on) {
   if (on && IsExtensionListed()) return true;
 
-  // The registration program runs the library's code, with our rights.
+  // The registration program runs the library's code, with our rights: the file stays open from
+  // before its check until the registration has had it, so that nobody can change or replace it.
   const CString library = GetHostSubPath(kExtensionLibrary);
-  if (!IsFileApproved(library)) return false;
+  const UniqueHandle held = OpenFileHandle(library, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (!held || !IsFileApproved(library)) return false;
 
   const CString program = GetSystemSubPath(L"regsvr32.exe");
   const UniqueHandle process =

@@ -13,6 +13,9 @@ OrvCommon::OrvCommon(int folderDepth) {
   for (int level = 0; level <= folderDepth; ++level) {
     folder = GetParentPath(folder);
   }
+  // Cut short, the program's path would leave the bare name, which a loader could take from
+  // anywhere.
+  if (folder.IsEmpty()) return;
   const HMODULE library = TrustedLoadLibrary(CombinePath(folder, L"OrvCommon.dll"));
   if (auto* get = GetExport<IOrvCommon*()>(library, "GetOrvCommonInstance")) m_pCommon = get();
   m_pfnGetProductHistoryManager = GetExport<Factory>(library, "GetOrvProductHistoryManager");
