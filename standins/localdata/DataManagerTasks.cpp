@@ -83,6 +83,7 @@ int DataManager::ScanDisks(Task& task, std::vector<CString> roots) {
   request.lastPercent = kReadShare;
   request.onProgram = [&](const Entry& program) { store.Stage(program); };
   request.onUnreadable = [&](const CString& path) { store.StageUnreadable(path); };
+  request.onUnlistable = [&](const CString& folder) { store.StageUnlistable(folder); };
   const ScanProgress found = Scan(task, std::move(request));
 
   // The store has the rest of the percent, the commit its last one, and the page hears of it often

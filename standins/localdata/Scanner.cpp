@@ -23,8 +23,11 @@ constexpr DWORD kMaxReaders = 4;
 // evenly among its subfolders, and a folder without any is walked once it is listed.
 class FileWalker {
  public:
-  FileWalker(const ScanRequest& request, std::function<void()> betweenEntries)
-      : m_request(request), m_betweenEntries(std::move(betweenEntries)) {
+  FileWalker(const ScanRequest& request, std::function<void()> betweenEntries,
+             std::function<void(const CString&)> onUnlistable = [](const CString&) {})
+      : m_request(request),
+        m_betweenEntries(std::move(betweenEntries)),
+        m_onUnlistable(std::move(onUnlistable)) {
     std::vector<CString> roots;
     for (const CString& root : request.roots) {
       // Without the backslash "C:" would be the drive's current folder.
@@ -75,10 +78,16 @@ class FileWalker {
 
   bool Open() {
     const HANDLE listing = FindFirstFileW(GetUnlimitedPath(m_folder) + L"\\*", &m_found);
-    if (listing != INVALID_HANDLE_VALUE) m_listing.reset(listing);
-    // An empty drive has not even ".".
-    m_hasListed |= m_listing || GetLastError() == ERROR_FILE_NOT_FOUND;
-    return m_listing != nullptr;
+    if (listing != INVALID_HANDLE_VALUE) {
+      m_listing.reset(listing);
+      m_hasListed = true;
+      return true;
+    }
+    // An empty drive has not even ".". A folder that is gone by now is nothing to list either.
+    const DWORD error = GetLastError();
+    m_hasListed |= error == ERROR_FILE_NOT_FOUND;
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) m_onUnlistable(m_folder);
+    return false;
   }
 
   void EndFolder() {
@@ -94,6 +103,7 @@ class FileWalker {
 
   const ScanRequest& m_request;
   std::function<void()> m_betweenEntries;
+  std::function<void(const CString&)> m_onUnlistable;
   std::vector<Level> m_levels;
   CString m_folder;  // Being listed.
   double m_folderShare = 0;
@@ -108,7 +118,13 @@ class FileWalker {
 class Scan {
  public:
   Scan(const Job& job, const ScanRequest& request)
-      : m_job(job), m_request(request), m_walker(request, [this] { ThrowIfOver(); }) {}
+      : m_job(job),
+        m_request(request),
+        m_walker(request, [this] { ThrowIfOver(); },
+                 [this](const CString& folder) {
+                   const std::scoped_lock lock(m_resultLock);
+                   m_request.onUnlistable(folder);
+                 }) {}
 
   ~Scan() {
     m_isAbandoned = true;
@@ -204,9 +220,9 @@ class Scan {
                        }};
   int m_counted = 0;
 
+  CCriticalSection m_resultLock;
   CCriticalSection m_walkerLock;
   FileWalker m_walker;
-  CCriticalSection m_resultLock;
   std::atomic<int> m_programs = 0;
   std::atomic<int> m_unreadable = 0;
   std::atomic<int> m_filesDone = 0;

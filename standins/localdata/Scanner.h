@@ -20,8 +20,10 @@ struct ScanRequest {
   std::set<CString> exceptions;          // Folded paths, left out where the walk meets them.
   int lastPercent = 99;                  // When all is read: the rest is the caller's.
   std::function<void(Entry)> onProgram;  // On the scan's threads, one at a time.
-  // A file that is there but could not be read. On the scan's threads, one at a time.
+  // A file that is there but could not be read, or a folder that could not be listed. On the
+  // scan's threads, one at a time.
   std::function<void(const CString& path)> onUnreadable = [](const CString&) {};
+  std::function<void(const CString& folder)> onUnlistable = [](const CString&) {};
   std::function<void(const ScanProgress&)> onProgress;  // On the calling thread.
 };
 

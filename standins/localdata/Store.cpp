@@ -21,6 +21,7 @@ constexpr char kSchema[] = R"(
     md5 TEXT NOT NULL UNIQUE, path TEXT NOT NULL, time INTEGER NOT NULL);
   CREATE TEMP TABLE staged (key, path, md5, sha1, added, trusted);
   CREATE TEMP TABLE unreadable (path);
+  CREATE TEMP TABLE unlistable (prefix);
 )";
 
 #define ENTRY_COLUMNS "key, path, md5, sha1, added, trusted"
@@ -142,17 +143,24 @@ void Store::StageUnreadable(const CString& path) {
   m_stageUnreadable->Bind(path).Step();
 }
 
+void Store::StageUnlistable(const CString& folder) {
+  BeginStaging();
+  m_stageUnlistable->Bind(folder + L"\\").Step();
+}
+
 void Store::BeginStaging() {
   if (m_stage) return;
   // It touches the private tables only, and so keeps nobody else from writing.
   m_database.ExecuteScript("BEGIN");
   m_stage = m_database.Query("INSERT INTO staged VALUES (?, ?, ?, ?, 0, 0)");
   m_stageUnreadable = m_database.Query("INSERT INTO unreadable VALUES (?)");
+  m_stageUnlistable = m_database.Query("INSERT INTO unlistable VALUES (?)");
 }
 
 Transaction Store::BeginChange() {
   if (std::exchange(m_stage, std::nullopt)) {
     m_stageUnreadable.reset();
+    m_stageUnlistable.reset();
     m_database.ExecuteScript("COMMIT");
   }
   m_lastSearch.reset();
@@ -184,7 +192,9 @@ void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, in
   try {
     execute("UPDATE staged SET trusted = 1 WHERE key IN (SELECT key FROM library WHERE trusted)");
     execute("INSERT INTO staged SELECT " ENTRY_COLUMNS
-            " FROM library WHERE added OR path COLLATE NOCASE IN (SELECT path FROM unreadable)");
+            " FROM library WHERE added OR path COLLATE NOCASE IN (SELECT path FROM unreadable)"
+            "  OR EXISTS (SELECT 1 FROM unlistable"
+            "    WHERE substr(library.path, 1, length(prefix)) = prefix COLLATE NOCASE)");
     // The index by hash is made anew from all entries at once: kept up entry by entry, in the
     // order of the paths, it took most of the time.
     execute("DROP INDEX library_by_sha1; DELETE FROM library");
@@ -198,7 +208,8 @@ void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, in
       if (++done % kRowsBetweenSteps == 0) onStep(done, total);
     }
     execute("CREATE INDEX library_by_sha1 ON library (sha1)");
-    m_database.ExecuteScript("DELETE FROM staged; DELETE FROM unreadable; DELETE FROM last_scan");
+    m_database.ExecuteScript("DELETE FROM staged; DELETE FROM unreadable; DELETE FROM unlistable;"
+                             "DELETE FROM last_scan");
   } catch (const DatabaseInterrupted&) {
     if (failure) std::rethrow_exception(failure);
     throw;

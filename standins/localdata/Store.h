@@ -41,15 +41,16 @@ class Store {
   bool HasKey(const std::string& key);
   bool SetTrusted(const std::string& key, bool trusted);
 
-  // Keep a scan's findings aside, on the disk but private to this connection: a program, or a file
-  // that exists but could not be read this time.
+  // Keep a scan's findings aside, on the disk but private to this connection: a program, a file
+  // that exists but could not be read this time, or a folder that could not be listed.
   void Stage(const Entry& entry);
   void StageUnreadable(const CString& path);
+  void StageUnlistable(const CString& folder);
 
   // The three changes below belong inside this.
   Transaction BeginChange();
   // What was staged takes the place of what earlier scans found; a file that could not be read
-  // keeps its earlier entry. `onStep` (done, total) is called often, also inside the engine's
+  // keeps its earlier entry, and so does every file in a folder that could not be listed. `onStep` (done, total) is called often, also inside the engine's
   // longer steps, and may throw to give up.
   void ReplaceScanned(int64_t started, const std::function<void(int64_t, int64_t)>& onStep);
   // False when the entry is listed already; it then counts as the user's from now on.
@@ -81,6 +82,7 @@ class Store {
   Database m_database;
   std::optional<Statement> m_stage;  // Set while staging has a transaction open.
   std::optional<Statement> m_stageUnreadable;
+  std::optional<Statement> m_stageUnlistable;
   int64_t m_staged = 0;
   std::optional<Statement> m_add;
   std::optional<Search> m_lastSearch;  // Turning its pages need not search again.

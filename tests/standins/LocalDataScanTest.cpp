@@ -50,7 +50,7 @@ TEST_F(LocalDataScan, FindsProgramsByHeaderAndScriptsByNameAndSkipsTheUnreadable
 
 TEST_F(LocalDataScan, ARescanDropsWhatIsGoneOrExceptedAndKeepsTheUsersWorkAndTheUnreadable) {
   Write({L"a.bat", L"b.bat", L"changed.bat", L"gone.bat", L"locked.bat", L"Émile\\c.bat",
-         L"Émile2\\d.bat"});
+         L"Émile2\\d.bat", L"shut\\e.bat", L"shut\\in\\f.bat", L"shutter.bat"});
   Scan();
   for (const Row& row : Library()) {
     EXPECT_TRUE(mgr->SetProcessTrust("", row.key1.c_str(), row.key2.c_str(), TRUE));
@@ -65,22 +65,32 @@ TEST_F(LocalDataScan, ARescanDropsWhatIsGoneOrExceptedAndKeepsTheUsersWorkAndThe
   WriteTestFile(Path(L"changed.bat"), "other");
   // It is still there, and what the list said of it holds until it can be read again.
   UniqueHandle lock = OpenFileHandle(Path(L"locked.bat"), GENERIC_WRITE, 0, OPEN_EXISTING);
+  // So is everything in a folder that cannot be listed.
+  DeleteFileW(Path(L"shutter.bat"));
+  UniqueHandle shut = AdoptHandle(CreateFileW(Path(L"shut"), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  ASSERT_TRUE(shut);
 
   Restart();
   EXPECT_EQ(Scan(), (TaskResult{0, 3}));
   const auto rows = Library(root);
-  ASSERT_EQ(Names(rows), (Texts{L"a.bat", L"changed.bat", L"locked.bat", L"Émile2\\d.bat"}));
+  ASSERT_EQ(Names(rows), (Texts{L"a.bat", L"changed.bat", L"locked.bat", L"shut\\e.bat",
+                                L"shut\\in\\f.bat", L"Émile2\\d.bat"}));
   EXPECT_TRUE(rows[0].isTrusted);
   EXPECT_FALSE(rows[1].isTrusted);
   EXPECT_TRUE(rows[2].isTrusted);
+  EXPECT_TRUE(rows[4].isTrusted);
   int files[2] = {};
   mgr->GetScanProgress(nullptr, files, files + 1);
   EXPECT_EQ(std::vector(files, files + 2), (std::vector{3, 4}));
 
   lock.reset();
+  shut.reset();
   DeleteFileW(Path(L"locked.bat"));
+  DeleteFileW(Path(L"shut\\in\\f.bat"));
   Scan();
-  EXPECT_EQ(Names(Library(root)), (Texts{L"a.bat", L"changed.bat", L"Émile2\\d.bat"}));
+  EXPECT_EQ(Names(Library(root)),
+            (Texts{L"a.bat", L"changed.bat", L"shut\\e.bat", L"Émile2\\d.bat"}));
   EXPECT_TRUE(Library(L"outside").at(0).isMarked);
 }
 
