@@ -23,8 +23,9 @@ constexpr DWORD kMaxReaders = 4;
 // evenly among its subfolders, and a folder without any is walked once it is listed.
 class FileWalker {
  public:
-  FileWalker(const ScanRequest& request, std::function<void()> betweenEntries,
-             std::function<void(const CString&)> onUnlistable = [](const CString&) {})
+  FileWalker(
+      const ScanRequest& request, std::function<void()> betweenEntries,
+      std::function<void(const CString&)> onUnlistable = [](const CString&) {})
       : m_request(request),
         m_betweenEntries(std::move(betweenEntries)),
         m_onUnlistable(std::move(onUnlistable)) {
@@ -120,11 +121,12 @@ class Scan {
   Scan(const Job& job, const ScanRequest& request)
       : m_job(job),
         m_request(request),
-        m_walker(request, [this] { ThrowIfOver(); },
-                 [this](const CString& folder) {
-                   const std::scoped_lock lock(m_resultLock);
-                   m_request.onUnlistable(folder);
-                 }) {}
+        m_walker(
+            request, [this] { ThrowIfOver(); },
+            [this](const CString& folder) {
+              const std::scoped_lock lock(m_resultLock);
+              m_request.onUnlistable(folder);
+            }) {}
 
   ~Scan() {
     m_isAbandoned = true;

@@ -208,8 +208,9 @@ void Store::ReplaceScanned(int64_t started, const std::function<void(int64_t, in
       if (++done % kRowsBetweenSteps == 0) onStep(done, total);
     }
     execute("CREATE INDEX library_by_sha1 ON library (sha1)");
-    m_database.ExecuteScript("DELETE FROM staged; DELETE FROM unreadable; DELETE FROM unlistable;"
-                             "DELETE FROM last_scan");
+    m_database.ExecuteScript(
+        "DELETE FROM staged; DELETE FROM unreadable; DELETE FROM unlistable;"
+        "DELETE FROM last_scan");
   } catch (const DatabaseInterrupted&) {
     if (failure) std::rethrow_exception(failure);
     throw;

@@ -50,8 +50,8 @@ class Store {
   // The three changes below belong inside this.
   Transaction BeginChange();
   // What was staged takes the place of what earlier scans found; a file that could not be read
-  // keeps its earlier entry, and so does every file in a folder that could not be listed. `onStep` (done, total) is called often, also inside the engine's
-  // longer steps, and may throw to give up.
+  // keeps its earlier entry, and so does every file in a folder that could not be listed. `onStep`
+  // (done, total) is called often, also inside the engine's longer steps, and may throw to give up.
   void ReplaceScanned(int64_t started, const std::function<void(int64_t, int64_t)>& onStep);
   // False when the entry is listed already; it then counts as the user's from now on.
   bool Add(const Entry& entry);
