@@ -8,11 +8,11 @@ exports=$($tools-objdump -p "$stage/Host/Client/MarvoltApp.dll" |
 [[ $MARVOLT_ARCH == i686 ]] || return 0
 
 system_libraries='^(advapi32|comctl32|comdlg32|gdi32|gdiplus|imm32|iphlpapi|kernel32|msimg32|msvcrt'
-system_libraries+='|ole32|oleaut32|psapi|shell32|shlwapi|user32|version|ws2_32)\.dll$'
+system_libraries+='|netapi32|ole32|oleaut32|psapi|shell32|shlwapi|user32|version|ws2_32)\.dll$'
 
 # A function is known to XP when the headers declare it for that version.
-printf '#include <%s.h>\n' winsock2 windows aclapi commctrl commdlg gdiplus imm iphlpapi psapi sddl \
-  shellapi shlobj shlwapi tlhelp32 wincrypt |
+printf '#include <%s.h>\n' winsock2 windows aclapi commctrl commdlg gdiplus imm iphlpapi lm psapi \
+  sddl shellapi shlobj shlwapi tlhelp32 wincrypt |
   $tools-g++-posix -D_WIN32_WINNT=0x0501 -D_WIN32_IE=0x0600 -DPSAPI_VERSION=1 -x c++ -E -P - |
   grep -oE '\w+' | sort -u >declared
 
