@@ -15,6 +15,7 @@
 #include "sdk/ConfigPage.h"
 #include "sdk/Installation.h"
 #include "sdk/LocalDataMgr.h"
+#include "sdk/plexa/Elements.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
@@ -32,10 +33,9 @@ constexpr UINT UM_RELOAD_CONFIG = 0x8003;  // No text; counts as the user's acti
 
 enum PageType : int { kWhiteListPage, kAlarmPage, kLogPage, kConfigPage, kVirusPage, kPageCount };
 
-// The two low bits mark a window whose content is the engine's.
-using CMainDlgTraits =
-    CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | 0xC000,
-               0>;
+using CMainDlgTraits = CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
+                                      WS_MINIMIZEBOX | plexasUI::kWindowEngineContent,
+                                  0>;
 
 class CMainDlg final : public CPlexaEventSink,
                        public CWindowImpl<CMainDlg, CMainDlgTraits>,
