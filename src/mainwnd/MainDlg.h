@@ -261,5 +261,4 @@ class CMainDlg final : public CPlexaEventSink,
   UiTimer m_trayTimer;
   CLoginDlg m_loginDlg{this};
   AwaitedDialogKeeper m_awaitedDialog;
-  Lifetime m_lifetime;
 };

@@ -34,12 +34,14 @@ class MyLog final : public ISimpleLog {
 
   void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
   void SetMaxLevel(int level) { m_maxLevel = level; }
-  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   void Flush();
   void Close();
 
   // Also shows the lines in a window of the caller's.
   void AttachView(HWND host) { m_view.Attach(host); }
+
+  // Kept for the interface: nothing calls these.
+  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   void DisableView() { m_view.Disable(); }
   void ClearView() { m_view.Clear(); }
 

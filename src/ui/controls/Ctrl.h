@@ -12,6 +12,13 @@ class ICtrl {
 
   // Builds the view inside the page's element, which may be null.
   virtual void Create(CComPtr<IplexaContainer> element) = 0;
+  virtual void Show(BOOL) {}
+  // Enables what the signed-in user may do.
+  virtual void ApplyUserRights() {}
+
+  int GetTagForTesting() const { return m_nTag; }
+
+  // Kept for the interface: nothing calls these.
   // Every view does the same here, so none has to repeat it.
   virtual ULONG ReleaseInterface(UINT_PTR, IUnknown* object) {
     return object ? object->Release() : 0;
@@ -19,12 +26,8 @@ class ICtrl {
   virtual void Hook1() {}
   virtual void Hook2() {}
   virtual void Hook3(int) {}
-  virtual int GetTag() const { return m_nTag; }
   virtual CComPtr<IUnknown> GetHandle() const { return nullptr; }
-  virtual void Show(BOOL) {}
   virtual std::vector<CString> GetSelection() const { return {}; }
-  // Enables what the signed-in user may do.
-  virtual void ApplyUserRights() {}
 
  protected:
   int m_nTag = 0;
