@@ -119,8 +119,8 @@ class CMainDlg final : public CPlexaEventSink,
   // Does what the process's command line asks for, unless the window is visible already.
   void ApplyStartupCommandLine();
 
-  // For callers that know the tab rather than its id: each is a click on that tab, with the answer
-  // that the engine gets for it.
+  // Kept for the interface: nothing in the program calls these. Each is a click on that tab, with
+  // the answer that the engine gets for it.
   UINT OnWhiteListTabClick() { return ClickTab(kWhiteListPage); }
   UINT OnLogTabClick() { return ClickTab(kLogPage); }
   UINT OnAlarmTabClick() { return ClickTab(kAlarmPage); }

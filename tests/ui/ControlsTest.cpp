@@ -247,7 +247,7 @@ TEST(ControlFactory, MakesAViewByNameAndBuildsItOnce) {
   context.RegisterCtrl(L"Log", [] { return std::make_shared<View>(20); });
   context.RegisterCtrl(L"Huge", []() -> std::shared_ptr<ICtrl> { throw std::bad_alloc(); });
 
-  EXPECT_EQ(context.CreatePageCtrl(L"lOG", nullptr)->GetTagForTesting(), 21);
+  EXPECT_EQ(context.CreatePageCtrl(L"lOG", nullptr)->GetTag(), 21);
   for (const wchar_t* name : {L"", L"Lo", L"Huge"}) {
     EXPECT_FALSE(context.CreatePageCtrl(name, nullptr));
   }

@@ -37,11 +37,10 @@ class MyLog final : public ISimpleLog {
   void Flush();
   void Close();
 
+  // Kept for the interface: nothing in the program calls these.
+  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   // Also shows the lines in a window of the caller's.
   void AttachView(HWND host) { m_view.Attach(host); }
-
-  // Kept for the interface: nothing calls these.
-  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   void DisableView() { m_view.Disable(); }
   void ClearView() { m_view.Clear(); }
 

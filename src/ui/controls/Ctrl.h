@@ -16,9 +16,7 @@ class ICtrl {
   // Enables what the signed-in user may do.
   virtual void ApplyUserRights() {}
 
-  int GetTagForTesting() const { return m_nTag; }
-
-  // Kept for the interface: nothing calls these.
+  // Kept for the interface: nothing in the program calls these.
   // Every view does the same here, so none has to repeat it.
   virtual ULONG ReleaseInterface(UINT_PTR, IUnknown* object) {
     return object ? object->Release() : 0;
@@ -26,6 +24,7 @@ class ICtrl {
   virtual void Hook1() {}
   virtual void Hook2() {}
   virtual void Hook3(int) {}
+  virtual int GetTag() const { return m_nTag; }
   virtual CComPtr<IUnknown> GetHandle() const { return nullptr; }
   virtual std::vector<CString> GetSelection() const { return {}; }
 
