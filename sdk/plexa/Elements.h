@@ -52,7 +52,12 @@ constexpr DWORD kEditNumber = 0x2000;
 constexpr DWORD kButtonImageBeforeText = 0x100;
 constexpr DWORD kTextCenterVertically = 0x200;
 constexpr DWORD kTextSingleLineEllipsis = 0xC280;
+// Alone of the bits above, it breaks the text into lines at words within the element's width.
+constexpr DWORD kTextWordBreak = 0x4000;
 constexpr DWORD kHeaderColumns = 0x10080;
+
+// In the window style of a host window: the engine draws its content, title bar included.
+constexpr DWORD kWindowEngineContent = 0xC000;
 
 // Layout flags: the edges of the parent that an element keeps its distance to when that resizes.
 constexpr DWORD kAnchorLeft = 0x1;

@@ -15,6 +15,7 @@
 #include "sdk/ConfigPage.h"
 #include "sdk/Installation.h"
 #include "sdk/LocalDataMgr.h"
+#include "sdk/plexa/Elements.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
@@ -32,10 +33,9 @@ constexpr UINT UM_RELOAD_CONFIG = 0x8003;  // No text; counts as the user's acti
 
 enum PageType : int { kWhiteListPage, kAlarmPage, kLogPage, kConfigPage, kVirusPage, kPageCount };
 
-// The two low bits mark a window whose content is the engine's.
-using CMainDlgTraits =
-    CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | 0xC000,
-               0>;
+using CMainDlgTraits = CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
+                                      WS_MINIMIZEBOX | plexasUI::kWindowEngineContent,
+                                  0>;
 
 class CMainDlg final : public CPlexaEventSink,
                        public CWindowImpl<CMainDlg, CMainDlgTraits>,
@@ -119,8 +119,8 @@ class CMainDlg final : public CPlexaEventSink,
   // Does what the process's command line asks for, unless the window is visible already.
   void ApplyStartupCommandLine();
 
-  // For callers that know the tab rather than its id: each is a click on that tab, with the answer
-  // that the engine gets for it.
+  // Kept for the interface: nothing in the program calls these. Each is a click on that tab, with
+  // the answer that the engine gets for it.
   UINT OnWhiteListTabClick() { return ClickTab(kWhiteListPage); }
   UINT OnLogTabClick() { return ClickTab(kLogPage); }
   UINT OnAlarmTabClick() { return ClickTab(kAlarmPage); }
@@ -261,5 +261,4 @@ class CMainDlg final : public CPlexaEventSink,
   UiTimer m_trayTimer;
   CLoginDlg m_loginDlg{this};
   AwaitedDialogKeeper m_awaitedDialog;
-  Lifetime m_lifetime;
 };

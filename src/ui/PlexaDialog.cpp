@@ -11,9 +11,8 @@
 
 namespace {
 
-// The engine draws the title bar. The added bits mark a window whose content is the engine's.
+// The engine draws the title bar.
 constexpr DWORD kRemovedStyles = WS_CAPTION;
-constexpr DWORD kAddedStyles = 0xC000;
 
 // Ahead of the owner's own window procedure while the dialog is open over it. A message box that
 // stood over the owner when the dialog opened gives the owner back as it closes, although the
@@ -116,7 +115,7 @@ LRESULT CPlexaDialog::OnFrameKeyDown(UINT, WPARAM key, LPARAM, BOOL& handled) {
 }
 
 LRESULT CPlexaDialog::OnFrameInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  ModifyStyle(kRemovedStyles | m_frame.removedStyles, kAddedStyles | m_frame.addedStyles);
+  ModifyStyle(kRemovedStyles | m_frame.removedStyles, kWindowEngineContent | m_frame.addedStyles);
   UiSession::Instance().SetWindowIcon(m_hWnd);
   const bool built = OnBeforeBuild() && Build();
   CenterWindow();

@@ -138,7 +138,7 @@ TEST(TrayMgr, LooksTwiceAndStopsAfterAMinute) {
     watcher.OnTimeMgrTimer();
   }
   EXPECT_FALSE(watcher.IsWatching());
-  EXPECT_EQ(watcher.GetMisses(), 2);
+  EXPECT_EQ(watcher.GetMissesForTesting(), 2);
 }
 
 TEST(DeleteSkinFolder, TakesOnePlainNameOnly) {

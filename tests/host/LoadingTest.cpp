@@ -21,11 +21,11 @@ TEST(TrustedLoader, RefusesChangedAndUnlistedFiles) {
   const CString copy = Installed(L"ZizAvazoz\\Copy.dll");
   const ScopedFile unlisted(copy, ReadWholeFile(library));
   EXPECT_FALSE(VerifyTrustedFile(copy));
-  EXPECT_FALSE(LoadTrustedModule(copy));
+  EXPECT_FALSE(LoadThroughModuleLoader(copy));
   {
     const ScopedFile changed(library, WithChangedByte(library));
     EXPECT_FALSE(TrustedLoadLibrary(library));
-    EXPECT_FALSE(LoadTrustedModule(library));
+    EXPECT_FALSE(LoadThroughModuleLoader(library));
   }
   EXPECT_TRUE(
       UniqueModule(TrustedLoadLibrary(Installed(L"sertis") + L"\\..\\zizavazoz\\DREVLIN.DLL")));
@@ -46,7 +46,7 @@ TEST(TrustedLoader, ALoadedLibraryCountsAsCheckedOnlyWhileItsPathNamesItsFile) {
   {
     const ScopedFile replaced(library, changed);
     EXPECT_FALSE(VerifyTrustedFile(library));
-    EXPECT_FALSE(LoadTrustedModule(library));
+    EXPECT_FALSE(LoadThroughModuleLoader(library));
   }
   EXPECT_TRUE(MoveFileW(moved, library));
   EXPECT_TRUE(VerifyTrustedFile(library));
@@ -70,12 +70,13 @@ TEST(TrustedLoader, AnApprovedLibraryCannotChangeBeforeItsLoad) {
   EXPECT_TRUE(CanBeWritten(library));
   {
     const ScopedFile changed(library, WithChangedByte(library));
-    EXPECT_FALSE(LoadTrustedModule(library));
+    EXPECT_FALSE(LoadThroughModuleLoader(library));
     EXPECT_FALSE(IsFileApproved(library));
-    EXPECT_FALSE(LoadTrustedModule(library));
+    EXPECT_FALSE(LoadThroughModuleLoader(library));
   }
   ASSERT_TRUE(IsFileApproved(library));
-  const UniqueModule loaded(LoadTrustedModule(Installed(L"ZizAvazoz\\..\\zizavazoz\\DREVLIN.dll")));
+  const UniqueModule loaded(
+      LoadThroughModuleLoader(Installed(L"ZizAvazoz\\..\\zizavazoz\\DREVLIN.dll")));
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(IsFileApproved(Installed(L"OrvBase.dll")));
   // A program that the verifier approves is run, not loaded, and so is not held.

@@ -228,7 +228,7 @@ TEST_F(ToolkitTest, ADialogTakesNoneOfTheSignInDialogsOwnStyleBits) {
   ASSERT_TRUE(dialog.OpenOver(owner));
   const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
   EXPECT_EQ(style & (WS_CAPTION | DS_CENTER), 0u);
-  EXPECT_EQ(style & 0xC000, 0xC000u);
+  EXPECT_EQ(style & kWindowEngineContent, kWindowEngineContent);
   SendMessageW(dialog, WM_CLOSE, 0, 0);
 }
 

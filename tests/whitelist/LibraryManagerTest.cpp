@@ -139,7 +139,7 @@ TEST_F(LibraryManager, WhileATaskRunsItShowsProgressAndRefusesTheRest) {
     dataMgr->taskHandler->OnScanProgress(0, 0, percent);
     dataMgr->taskHandler->OnScanProgress(0, 0, percent);
     Settle();
-    EXPECT_EQ(GetProgress(manager)->GetPos(), position);
+    EXPECT_EQ(GetProgress(manager)->GetPosForTesting(), position);
   }
 
   for (const int id : {kShowButton, kTrustButton, kRowBox, kTrustBox})

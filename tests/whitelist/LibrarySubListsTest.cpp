@@ -191,7 +191,7 @@ TEST_F(SubLists, AFolderScanRunsFromItsStartCallUntilItEndsIsStoppedOrRefused) {
   dataMgr->taskHandler->OnScanStart();
   dataMgr->taskHandler->OnScanProgress(0, 0, 33);
   EXPECT_EQ(append[kAddFolderButton].text, L"扫描中(33%)");
-  EXPECT_EQ(GetProgress(append)->GetPos(), 247);
+  EXPECT_EQ(GetProgress(append)->GetPosForTesting(), 247);
   Click(append, kAddFileButton);
   Click(append, kAddFolderButton);
   EXPECT_EQ(boxes->Take(), (Texts{L"正在磁盘扫描，无法添加文件！", L"是否停止当前的扫描？"}));

@@ -14,7 +14,7 @@ class CTrayMgr : public ITimeMgrCallBack {
   bool IsWatching() const { return m_nTimerId != 0; }
 
   // How often the tray was looked for and not found.
-  int GetMisses() const { return m_misses; }
+  int GetMissesForTesting() const { return m_misses; }
 
   void OnTimeMgrTimer() override;
 

@@ -11,7 +11,7 @@ BOOL COrvPublicDLLHelper::LoadOnce(const wchar_t* path) {
 }
 
 BOOL COrvPublicDLLHelper::Load(const wchar_t* path) {
-  UniqueModule module(LoadTrustedModuleEx(path));
+  UniqueModule module(LoadThroughModuleLoaderEx(path));
   auto* initLibs = ::GetExport<InitLibsFn>(module.get(), "InitLibs");
   auto* createObject = ::GetExport<CreateObjectFn>(module.get(), "CreateObject");
   if (initLibs ? initLibs(&m_table) != 0 : !createObject) return FALSE;

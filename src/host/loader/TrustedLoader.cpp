@@ -29,12 +29,12 @@ BOOL IsFileApproved(const wchar_t* path) {
   return checker && path && checker->VerifyFile(path);
 }
 
-HMODULE LoadTrustedModule(const wchar_t* path) {
+HMODULE LoadThroughModuleLoader(const wchar_t* path) {
   IModuleLoader* loader = TrustedLoader::Instance().m_pModuleLoader;
   return loader ? loader->LoadModule(path) : nullptr;
 }
 
-HMODULE LoadTrustedModuleEx(const wchar_t* path, HANDLE reserved, DWORD flags) {
+HMODULE LoadThroughModuleLoaderEx(const wchar_t* path, HANDLE reserved, DWORD flags) {
   IModuleLoader* loader = TrustedLoader::Instance().m_pModuleLoader;
   return loader ? loader->LoadModuleEx(path, reserved, flags) : nullptr;
 }
@@ -44,7 +44,7 @@ BOOL VerifyTrustedFile(const wchar_t* path) {
 }
 
 HMODULE TrustedLoadLibrary(const wchar_t* path) {
-  return IsFileApproved(path) ? LoadTrustedModule(path) : nullptr;
+  return IsFileApproved(path) ? LoadThroughModuleLoader(path) : nullptr;
 }
 
 BOOL TrustedShellExecute(const wchar_t* program, const wchar_t* parameters, DWORD waitIdleMs) {

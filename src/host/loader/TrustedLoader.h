@@ -24,8 +24,13 @@ class TrustedLoader {
 // The single steps. They answer FALSE or null when their object is missing.
 BOOL IsTrustCheckWaived();
 BOOL IsFileApproved(const wchar_t* path);
-HMODULE LoadTrustedModule(const wchar_t* path);
-HMODULE LoadTrustedModuleEx(const wchar_t* path, HANDLE reserved = nullptr, DWORD flags = 0);
+
+// Hand the file to the verifier's loader and check nothing themselves: the loader refuses a file
+// that it does not trust, but takes any library of the system's. Only for a system library named
+// by its full path and for the family libraries; every other library goes through
+// TrustedLoadLibrary.
+HMODULE LoadThroughModuleLoader(const wchar_t* path);
+HMODULE LoadThroughModuleLoaderEx(const wchar_t* path, HANDLE reserved = nullptr, DWORD flags = 0);
 
 // For the installation's folders: approved, unless the host's policy waives the check.
 BOOL VerifyTrustedFile(const wchar_t* path);

@@ -22,7 +22,7 @@ HMODULE g_hRichEditLibrary = nullptr;
 void LoadRichEditLibrary() {
   if (g_hRichEditLibrary) return;
   // By its full path, so that a file of that name in the current folder is never taken for it.
-  g_hRichEditLibrary = LoadTrustedModule(GetSystemSubPath(L"RICHED20.DLL"));
+  g_hRichEditLibrary = LoadThroughModuleLoader(GetSystemSubPath(L"RICHED20.DLL"));
 }
 
 void FreeRichEditLibrary() {

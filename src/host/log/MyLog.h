@@ -34,10 +34,11 @@ class MyLog final : public ISimpleLog {
 
   void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
   void SetMaxLevel(int level) { m_maxLevel = level; }
-  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   void Flush();
   void Close();
 
+  // Kept for the interface: nothing in the program calls these.
+  void SetDebuggerOutput(BOOL on) { m_bDebuggerOutput = on; }
   // Also shows the lines in a window of the caller's.
   void AttachView(HWND host) { m_view.Attach(host); }
   void DisableView() { m_view.Disable(); }

@@ -18,7 +18,6 @@ constexpr DWORD kStopWaitMs = 3000;
 
 // A state line that would widen the window by more than this is confined instead.
 constexpr SIZE kMaxGrowth = {380, 3};
-constexpr DWORD kTextConfined = 0x4000;
 constexpr int kGapBeforeHint = 5;
 
 constexpr UINT kFadeStepMs = 10;
@@ -95,7 +94,7 @@ CString CMainTipsWnd::GetStateLine() const {
 }
 
 void CMainTipsWnd::SetTexts(const CString& library, const CString& state, const CString& hint) {
-  m_pStateLine->ModifyStyleEx(0, kTextConfined);
+  m_pStateLine->ModifyStyleEx(0, kTextWordBreak);
   m_pStateLine->SetNotify(TRUE);
   SetSize(m_pStateLine, m_baseTextSize);
 
@@ -113,7 +112,7 @@ void CMainTipsWnd::Relayout() {
   if (growth.cx > kMaxGrowth.cx) {
     growth = kMaxGrowth;
     m_pStateLine->SetNotify(FALSE);
-    m_pStateLine->ModifyStyleEx(kTextConfined, 0);
+    m_pStateLine->ModifyStyleEx(kTextWordBreak, 0);
     SetSize(m_pStateLine, m_baseTextSize + growth);
   }
   SetSize(m_pRoot, m_baseRootSize + growth);

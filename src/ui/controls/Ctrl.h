@@ -12,6 +12,11 @@ class ICtrl {
 
   // Builds the view inside the page's element, which may be null.
   virtual void Create(CComPtr<IplexaContainer> element) = 0;
+  virtual void Show(BOOL) {}
+  // Enables what the signed-in user may do.
+  virtual void ApplyUserRights() {}
+
+  // Kept for the interface: nothing in the program calls these.
   // Every view does the same here, so none has to repeat it.
   virtual ULONG ReleaseInterface(UINT_PTR, IUnknown* object) {
     return object ? object->Release() : 0;
@@ -21,10 +26,7 @@ class ICtrl {
   virtual void Hook3(int) {}
   virtual int GetTag() const { return m_nTag; }
   virtual CComPtr<IUnknown> GetHandle() const { return nullptr; }
-  virtual void Show(BOOL) {}
   virtual std::vector<CString> GetSelection() const { return {}; }
-  // Enables what the signed-in user may do.
-  virtual void ApplyUserRights() {}
 
  protected:
   int m_nTag = 0;

@@ -18,7 +18,7 @@ class CProgressControl : public CCustomPlexa {
 
   // Any position but 0 starts the animation, whose next step shows it.
   void SetPos(int position);
-  int GetPos() const { return m_position; }
+  int GetPosForTesting() const { return m_position; }
   // Hiding stops the animation and keeps the position.
   void Show(BOOL show);
 

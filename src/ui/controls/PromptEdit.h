@@ -15,14 +15,16 @@ class CPromptEdit : public CWindowImplBase {
 
   // In the colour set before. A null text changes nothing.
   void SetPromptText(const wchar_t* text);
-  CString GetPromptText() const { return m_prompt; }
 
   // An index that is no ColorIndex keeps the colour.
   void SetPromptColor(int index);
-  int GetPromptColor() const { return m_colorIndex; }
 
   // Without surrounding white space; returns its length. Leaves `text` alone when there is none.
   int GetText(CString& text) const;
+
+  // Kept for the interface: nothing in the program calls these.
+  CString GetPromptText() const { return m_prompt; }
+  int GetPromptColor() const { return m_colorIndex; }
 
   BEGIN_MSG_MAP(CPromptEdit)
     MESSAGE_HANDLER(OCM_CTLCOLOREDIT, OnCtlColor)

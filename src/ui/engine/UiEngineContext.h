@@ -25,7 +25,6 @@ class UiEngineContext {
   IMainThreadClub* GetMainThreadClub() const { return m_pMainThreadClub; }
 
   const CString& GetInstallDir() const { return m_strInstallDir; }
-  const CString& GetUiConfigDir() const { return m_strUiConfigDir; }
 
   // For a layout such as "Marvolt\XML\StatusBar.xml".
   CString GetUiFilePath(const wchar_t* relative) const;
@@ -37,19 +36,19 @@ class UiEngineContext {
   CString GetLocalizedName(const CString& name) const;
   CString ReadLanguage() const;
 
-  CCommandParser& GetCommandParser() { return m_cmdParser; }
-  CSafeMutex& GetSafeMutex() { return m_safeMutex; }
-
-  // A window object that is not owned; null, and so its handle, unless one is set.
-  CWindow* GetMainDlg() const { return m_pMainDlg; }
-  void SetMainDlg(CWindow* window) { m_pMainDlg = window; }
-  HWND GetMainDlgHwnd() const { return m_pMainDlg ? m_pMainDlg->m_hWnd : nullptr; }
-
   // For a host that goes on after the interface has ended.
   void ReleaseEngine();
   void UninitMainThreadClub();
 
-  // Kept in the context's interface for engines that call them; here they have no effect.
+  // Kept for the interface: nothing in the program calls these.
+  const CString& GetUiConfigDir() const { return m_strUiConfigDir; }
+  CCommandParser& GetCommandParser() { return m_cmdParser; }
+  CSafeMutex& GetSafeMutex() { return m_safeMutex; }
+  // A window object that is not owned; null, and so its handle, unless one is set.
+  CWindow* GetMainDlg() const { return m_pMainDlg; }
+  void SetMainDlg(CWindow* window) { m_pMainDlg = window; }
+  HWND GetMainDlgHwnd() const { return m_pMainDlg ? m_pMainDlg->m_hWnd : nullptr; }
+  // For engines that call them; here they have no effect.
   static BOOL AnswerYes() { return TRUE; }
   static BOOL AnswerNo() { return FALSE; }
   static void IgnoreFirst() {}

@@ -86,19 +86,21 @@ class CCommonList final : public CPlexaEventSink, public ISelectCallback {
 
   // With 1, a row whose first text starts with "S" is shown marked, and without the "S".
   void SetMarkRowsByPrefix(int mark) { m_bMarkRowsByPrefix = mark; }
-  int GetMarkRowsByPrefix() const { return m_bMarkRowsByPrefix; }
   // The column whose cells show their whole text as a tool tip; for the rows added later.
   void SetTipColumn(int column) { m_nTipColumn = column; }
   void SetSelectItemCallback(IListSelectItemCallback* callback) { m_pSelectCallback = callback; }
   // A row that holds one of these names offers the allow-use icon in place of its column's.
   const std::map<CString, DeviceTypeInfo>& GetDeviceTypeNames() const;
-  void SetFilling(BYTE filling) { m_bFilling = filling; }
   void SetCheckedCount(int count) { m_nCheckedCount = count; }
   int GetCheckAllState() const { return m_nCheckAllState; }
   bool IsBusy() const { return m_bBusy; }
   // Tells the owner at once of the check changes that are still on their way to it. An owner
   // calls it before it acts on what is checked: the user's next click may overtake them.
   void DeliverCheckReports();
+
+  // Kept for the interface: nothing in the program calls these.
+  int GetMarkRowsByPrefix() const { return m_bMarkRowsByPrefix; }
+  void SetFilling(BYTE filling) { m_bFilling = filling; }
 
   std::vector<ListRow> m_rowStore;  // Every row added, also those beyond the page shown.
   HWND m_hOwnerWnd = nullptr;       // Gets UM_LIST_CHECK_CHANGED and UM_LIST_BEFORE_ACTION.

@@ -5,6 +5,7 @@
 
 #include "host/Lifetime.h"
 #include "platform/window/Window.h"
+#include "sdk/plexa/Elements.h"
 #include "ui/AwaitedDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/engine/UiThread.h"
@@ -17,8 +18,9 @@
 // SetPolicyState. The agent's news come through Notify and its time-outs through timers of the
 // dispatcher: never as messages to the window, which any program on the desktop could post.
 class CUpdateDlg final
-    : public CWindowImpl<CUpdateDlg,
-                         CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0xC000, 0>>,
+    : public CWindowImpl<CUpdateDlg, CWinTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                                                    plexasUI::kWindowEngineContent,
+                                                0>>,
       public CPlexaEventSink,
       public IUpdateDlgObserver,
       private UpdateFlow::IView {

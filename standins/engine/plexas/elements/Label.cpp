@@ -4,7 +4,6 @@ namespace plexa {
 namespace {
 
 constexpr unsigned kDisabledOpacity = 96;
-constexpr DWORD kTextWordBreak = 0x4000;
 constexpr LONG kColumnGap = 4;
 
 }  // namespace
