@@ -96,6 +96,13 @@ void BringAwaitedDialogForward(HWND owner, HWND dialog, bool restack) {
 
 }  // namespace
 
+bool IsUnderWine() {
+  // Wine's ntdll exports its version; that of Windows has no such entry.
+  static const bool bUnderWine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return bUnderWine;
+}
+
 HWND GetWindowInUse(HWND window) {
   if (IsWindowEnabled(window)) return window;
   const HWND popup = GetLastActivePopup(window);
@@ -113,9 +120,9 @@ void AwaitedDialogKeeper::OnMessage(HWND window, UINT message, WPARAM wParam, LP
   const bool raised = position ? !(position->flags & SWP_NOZORDER)
                                : (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ||
                                      message == WM_SETCURSOR;
-  if (!raised || (IsWindowEnabled(window) && !dialog)) return;
-  const bool shown = position && (position->flags & SWP_SHOWWINDOW);
-  const bool restored = position && !(position->flags & SWP_NOSIZE);
+  if (!raised || (!dialog && (!m_bUnderWine || IsWindowEnabled(window)))) return;
+  const bool shown = m_bUnderWine && position && (position->flags & SWP_SHOWWINDOW);
+  const bool restored = m_bUnderWine && position && !(position->flags & SWP_NOSIZE);
   QueueToUiThread(m_lifetime.GetToken(), [this, window, dialog, shown, restored] {
     BringAwaitedDialogForward(window, dialog, shown);
     if (shown || restored) LookAgainForAWhile(window, dialog);
