@@ -20,7 +20,6 @@ if(MARVOLT_UBSAN)
                       "$<$<COMPILE_LANGUAGE:CXX>:-fsanitize-undefined-trap-on-error>")
 endif()
 add_link_options(-static -Wl,--kill-at,--nxcompat,--dynamicbase)
-include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 include_directories(SYSTEM ${MARVOLT_THIRD_PARTY}/include)
 string(APPEND CMAKE_CXX_STANDARD_LIBRARIES
        " -lshlwapi -lcomctl32 -lpsapi -lversion -lgdiplus -lmsimg32 -limm32 -liphlpapi -lnetapi32")

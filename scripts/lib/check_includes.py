@@ -1,34 +1,26 @@
-"""Fails when one of the given sources includes a header from a layer above or beside its own."""
+"""Fails on the includes that the include path of each layer cannot refuse.
+
+The compiler refuses an include of a layer that a target neither is nor links. Two things lie beyond
+it: a path that climbs out of its folder, and a header of sdk/ or src/res/, which no target compiles
+alone, so that whatever their includers see, they see too. Both may include only their own folder.
+"""
 import re
 import sys
 
-BASE = {"sdk", "platform"}
-HOST = BASE | {"res", "host"}
-UI = HOST | {"ui"}
-FEATURES = {"whitelist", "logs", "update"}
-ALLOWED = {
-    "sdk": {"sdk"},
-    "platform": {"platform"},
-    "launcher": BASE,
-    "standins": BASE | {"standins"},
-    "res": {"res"},
-    "host": HOST,
-    "ui": UI,
-    **{feature: UI | {feature} for feature in FEATURES},
-    "mainwnd": UI | FEATURES | {"mainwnd"},
-    "app": UI | FEATURES | {"mainwnd", "app"},
-}
+HEADERS_ONLY = {"sdk": "sdk", "src/res": "res"}
 
 
 def violations(path):
-    layer = path.removeprefix("src/").split("/")[0]
-    if layer in ("tests", "bench"):
-        return
+    own = next((name for folder, name in HEADERS_ONLY.items() if path.startswith(folder + "/")), None)
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             match = re.match(r'\s*#\s*include\s*"([^"]+)"', line)
-            if match and (match[1].split("/")[0] not in ALLOWED[layer] or ".." in match[1]):
-                yield f"{path}:{number}: {layer} must not include {match[1]}"
+            if not match:
+                continue
+            if ".." in match[1].split("/"):
+                yield f"{path}:{number}: {match[1]} climbs out of its folder"
+            elif own and "/" in match[1] and match[1].split("/")[0] != own:
+                yield f"{path}:{number}: {own} must not include {match[1]}"
 
 
 found = [violation for path in sys.argv[1:] for violation in violations(path)]
