@@ -61,7 +61,8 @@ bool CWorksheet::SetText(int row, int column, const wchar_t* text) {
 }
 
 bool CWorkbook::Save(const wchar_t* path) const {
-  return CatchAll(false, [&] {
+  // A large export may not fit in memory; the caller tells the user it was not saved.
+  return CatchExpected<std::bad_alloc>(false, [&] {
     CDraftFile draft(path);
     if (!draft.GetHandle()) return false;
 

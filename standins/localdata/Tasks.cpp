@@ -32,7 +32,7 @@ void Task::Run(const std::function<int(Task&)>& work) {
   } catch (const TaskError& failure) {
     error = failure.code;
   } catch (const std::exception& failure) {
-    ReportStoppedException(failure.what());
+    ReportStoppedException(std::source_location::current(), failure.what());
     error = kTaskErrorIo;
   }
   // A change that was made has to reach the audit trail, also when the program is on its way out.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/window/EventSink.h"
+#include "platform/window/Module.h"
+#include "tests/support/StoppedExceptions.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -27,7 +29,11 @@ TEST(Window, SurvivesAHandlerThatThrowsOrDeletesItsObject) {
   auto probe = std::make_unique<CProbeWnd>();
   const HWND window = probe->Create(nullptr);
   probe->action = []() -> LRESULT { throw std::runtime_error("stop me"); };
-  EXPECT_EQ(SendMessageW(window, WM_APP, 0, 0), 0);
+  {
+    const ExpectStoppedExceptions expected;
+    EXPECT_EQ(SendMessageW(window, WM_APP, 0, 0), 0);
+    EXPECT_EQ(expected.GetCount(), 1);
+  }
 
   probe->action = [&] {
     probe.reset();
@@ -35,6 +41,25 @@ TEST(Window, SurvivesAHandlerThatThrowsOrDeletesItsObject) {
   };
   EXPECT_EQ(SendMessageW(window, WM_APP, 0, 0), 7);
   EXPECT_FALSE(IsWindow(window));
+}
+
+// Run only as the child of the next test: it must fail although none of its own checks does.
+TEST(Window, DISABLED_AHandlerThatThrowsFailsTheRunningTest) {
+  CProbeWnd probe;
+  const HWND window = probe.Create(nullptr);
+  probe.action = []() -> LRESULT { throw std::runtime_error("stop me"); };
+  EXPECT_EQ(SendMessageW(window, WM_APP, 0, 0), 0);
+  DestroyWindow(window);
+}
+
+TEST(Window, AnExceptionStoppedAtABoundaryFailsItsTest) {
+  ChildProcess child(GetModulePath(nullptr),
+                     L"--gtest_also_run_disabled_tests "
+                     L"--gtest_filter=Window.DISABLED_AHandlerThatThrowsFailsTheRunningTest");
+  EXPECT_NE(child.Wait(), 0) << child.GetOutput();
+  const CString output = child.GetOutput();
+  EXPECT_GE(output.Find(L"stopped at a boundary, the first at Window.cpp:"), 0) << output;
+  EXPECT_GE(output.Find(L"stop me"), 0) << output;
 }
 
 TEST(Window, ASubclassedControlHearsItsOwnNotificationsAndOutlivesTheObject) {

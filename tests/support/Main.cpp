@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include "tests/support/HeapCheck.h"
+#include "tests/support/StoppedExceptions.h"
 #include "tests/support/Test.h"
 
 namespace {
@@ -39,6 +40,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::string option = argc > 1 ? ToUtf8(argv[1]) : "";
   if (option.starts_with(kFileOption)) SelectFile(option.substr(kFileOption.size()));
   testing::UnitTest::GetInstance()->listeners().Append(new HeapCheck);
+  CheckStoppedExceptions();
 
   CoInitialize(nullptr);
   LoadLibraryW(Installed(L"VuravoraDI.dll"));

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/window/Boundary.h"
 #include "platform/window/File.h"
 #include "platform/window/Registry.h"
 #include "sdk/Installation.h"
@@ -106,4 +107,15 @@ void OpenProgramLog() {
   const UniqueKey key(created);
   const auto level = key ? ReadRegistryDword(key.get(), nullptr, L"ShowClient") : std::nullopt;
   g_log.SetMaxLevel(static_cast<int>(level.value_or(kLogTrace)));
+
+  StoppedExceptionReporter none = nullptr;
+  g_stoppedExceptionReporter.compare_exchange_strong(none, LogStoppedException);
+}
+
+void LogStoppedException(const char* boundary, const char* what) noexcept {
+  // Not through a boundary of its own: a line that cannot be written must not report itself again.
+  try {
+    g_log.Log(kLogError, L"[边界]拦截到异常, 位置:%hs, 原因:%hs", boundary, what);
+  } catch (...) {
+  }
 }

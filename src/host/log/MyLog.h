@@ -60,8 +60,12 @@ class MyLog final : public ISimpleLog {
 
 extern MyLog g_log;
 
-// Opens g_log in the common application data, at the level that the registry asks for.
+// Opens g_log in the common application data, at the level that the registry asks for, and has
+// the exceptions stopped at our boundaries written there unless another reporter was set first.
 void OpenProgramLog();
+
+// Writes one stopped exception as an error line; any thread.
+void LogStoppedException(const char* boundary, const char* what) noexcept;
 
 // The usual way to write a line; a CString may be passed for %s. Text from outside belongs in an
 // argument, never in the format.

@@ -13,13 +13,17 @@ const Json::Value& FindMember(const char* key, const Json::Value& object) {
 bool ParseJsonText(std::string_view text, Json::Value& out) {
   if (text.empty()) return false;
   out = Json::Value();
-  return CatchAll(
+  // Text from outside that nests too deep makes the reader throw: it is bad input, not a fault.
+  return CatchExpected<std::exception>(
       false, [&] { return Json::Reader().parse(text.data(), text.data() + text.size(), out); });
 }
 
 bool GetJsonObjectMember(const char* key, const Json::Value& root, Json::Value& out) {
   const Json::Value& member = FindMember(key, root);
-  return member.isObject() && CatchAll([&] { out = member; });
+  return member.isObject() && CatchExpected<std::bad_alloc>(false, [&] {
+           out = member;
+           return true;
+         });
 }
 
 std::string GetJsonStringMember(const char* key, const Json::Value& object, const char* fallback) {
@@ -33,5 +37,8 @@ bool SetJsonInt(const wchar_t* name, Json::Value& object, int value) {
 }
 
 bool WriteJsonStyled(const Json::Value& value, CStringA& out) {
-  return CatchAll([&] { out = Json::StyledWriter().write(value); });
+  return CatchExpected<std::bad_alloc>(false, [&] {
+    out = Json::StyledWriter().write(value);
+    return true;
+  });
 }

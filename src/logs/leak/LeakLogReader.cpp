@@ -95,7 +95,8 @@ UniqueHandle CLeakLogReader::OpenLog() {
 CLeakLogReader::Load CLeakLogReader::LoadRecords(UniqueHandle file) {
   if (!file) return Load::kUnreadable;
   std::optional<LeakLogRecords> records;
-  const DWORD error = CatchAll(DWORD{ERROR_NOT_ENOUGH_MEMORY}, [&] {
+  // A file of more records than memory holds is refused as unreadable.
+  const DWORD error = CatchExpected<std::bad_alloc>(DWORD{ERROR_NOT_ENOUGH_MEMORY}, [&] {
     LeakLogParser parser;
     const DWORD readError = ReadRecordArea(file.get(), parser);
     if (readError == ERROR_SUCCESS) records = parser.TakeRecords();

@@ -10,7 +10,8 @@ std::shared_ptr<ICtrl> PlexaContext::CreatePageCtrl(const CString& name,
                                                     IplexaContainer* element) const {
   for (const auto& [known, maker] : m_makers) {
     if (name.CompareNoCase(known) != 0) continue;
-    const auto view = CatchAll(std::shared_ptr<ICtrl>(), maker);
+    // A view too large for the memory left is not made; the page stays empty.
+    const auto view = CatchExpected<std::bad_alloc>(std::shared_ptr<ICtrl>(), maker);
     if (view) view->Create(element);
     return view;
   }

@@ -38,26 +38,36 @@ int Send(Lifetime::Token owner, std::function<int()> call);
 // Queues the call even on the UI thread, to get out of the current handler first.
 template <class Call>
 void QueueToUiThread(Lifetime::Token owner, Call&& call) noexcept {
-  CatchAll([&] { ui_thread::Queue(std::move(owner), std::forward<Call>(call)); });
+  CatchExpected<std::bad_alloc>(false, [&] {
+    ui_thread::Queue(std::move(owner), std::forward<Call>(call));
+    return true;
+  });
 }
 
 // For a thread that may outlive the owner, and so keeps a token instead of the Lifetime.
 template <class Call>
 void PostToUiThread(Lifetime::Token owner, Call&& call) noexcept {
-  CatchAll([&] { ui_thread::Post(std::move(owner), std::forward<Call>(call)); });
+  CatchExpected<std::bad_alloc>(false, [&] {
+    ui_thread::Post(std::move(owner), std::forward<Call>(call));
+    return true;
+  });
 }
 
 // Returns once the call ran, with its result; 0 when it was dropped. The UI thread must never wait
 // for a thread that may be in here.
 template <class Call>
 int SendToUiThread(Lifetime::Token owner, Call&& call) noexcept {
-  return CatchAll(0, [&] { return ui_thread::Send(std::move(owner), std::forward<Call>(call)); });
+  return CatchExpected<std::bad_alloc>(
+      0, [&] { return ui_thread::Send(std::move(owner), std::forward<Call>(call)); });
 }
 
 // The call is anything that std::invoke takes. Its arguments are copied.
 template <class... Call>
 void PostToUiThread(const Lifetime& owner, Call&&... call) noexcept {
-  CatchAll([&] { PostToUiThread(owner.GetToken(), std::bind_front(std::forward<Call>(call)...)); });
+  CatchExpected<std::bad_alloc>(false, [&] {
+    PostToUiThread(owner.GetToken(), std::bind_front(std::forward<Call>(call)...));
+    return true;
+  });
 }
 
 // Its arguments are not copied, so they may be valid for this call only.
